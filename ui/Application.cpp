@@ -1,0 +1,230 @@
+#include "ui/Application.h"
+
+#include "ui/Control.h"
+#include "ui/Dialogs.h"
+#include "ui/Exception.h"
+#include "ui/Form.h"
+#include "ui/detail/Qt.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QObject>
+#include <QPointer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+TApplication g_application;
+
+// Carries one posted call through Qt's queue, so that every loop (main,
+// modal, processEvents) delivers posted work in the order it was posted.
+class PostedCall : public QEvent {
+public:
+    static QEvent::Type Kind() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    explicit PostedCall(std::function<void()> fn) : QEvent(Kind()), fn_(std::move(fn)) {}
+    void Run() { fn_(); }
+
+private:
+    std::function<void()> fn_;
+};
+
+class Poster : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() == PostedCall::Kind()) {
+            static_cast<PostedCall*>(e)->Run();
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+Poster* ThePoster() {
+    static QPointer<Poster> poster;
+    if (!poster) poster = new Poster;
+    return poster;
+}
+
+std::function<std::uint32_t()> g_tickSource;
+std::function<void(std::uint32_t)> g_sleepHandler;
+int g_beeps = 0;
+bool g_beepSilent = false;
+
+} // namespace
+
+TApplication* const Application = &g_application;
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() {
+    // Forms left at program end are freed only while Qt still runs.
+    if (!QCoreApplication::instance()) {
+        // Kept reachable on purpose: their widgets cannot be freed any more.
+        static auto* const kept = new std::vector<TComponent*>;
+        while (ComponentCount() > 0) {
+            TComponent* c = Components(ComponentCount() - 1);
+            RemoveComponent(c);
+            kept->push_back(c);
+        }
+    }
+}
+
+std::string TApplication::ExeName() const {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return std::string();
+    return std::string(buffer, static_cast<size_t>(n));
+}
+
+void TApplication::Run() {
+    if (terminated_) return;
+    lmrui::EnsureHooks();
+    if (mainForm_) SafeDispatch([this] { mainForm_->Show(); });
+    if (terminated_) return;
+    QEventLoop loop;
+    EnterLoop(&loop);
+    if (!terminated_) loop.exec();
+    LeaveLoop(&loop);
+}
+
+void TApplication::ProcessMessages() {
+    if (!QCoreApplication::instance()) return;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    for (void* l : loops_)
+        static_cast<QEventLoop*>(l)->exit(0);
+}
+
+void TApplication::EnterLoop(void* loop) {
+    loops_.push_back(loop);
+}
+
+void TApplication::LeaveLoop(void* loop) {
+    auto it = std::find(loops_.begin(), loops_.end(), loop);
+    if (it != loops_.end()) loops_.erase(it);
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    return ::MessageBox(nullptr, text, caption, flags);
+}
+
+void TApplication::ShowException(const std::exception& e) {
+    if (OnException) {
+        OnException(e);
+        return;
+    }
+    BoxRequest r;
+    r.kind = BoxKind::Exception;
+    r.text = e.what();
+    // The class library ends the shown message with a full stop.
+    if (!r.text.empty() && static_cast<unsigned char>(r.text.back()) > '.') r.text += '.';
+    r.caption = title_;
+    r.buttons = mbOK;
+    r.type = mtError;
+    if (auto* le = dynamic_cast<const Exception*>(&e)) r.helpContext = le->HelpContext();
+    ShowBox(r);
+}
+
+void TApplication::HandleException() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(Exception("Unknown exception"));
+    }
+}
+
+void SafeDispatch(const std::function<void()>& fn) {
+    if (!fn) return;
+    try {
+        fn();
+    } catch (...) {
+        try {
+            Application->HandleException();
+        } catch (...) {
+            // A failing exception display must not take the loop down.
+        }
+    }
+}
+
+void PostCall(std::function<void()> fn) {
+    if (!QCoreApplication::instance() || !fn) return;
+    QCoreApplication::postEvent(ThePoster(), new PostedCall(std::move(fn)));
+}
+
+bool PostMessage(TControl* target, unsigned msg, std::uintptr_t wparam, std::intptr_t lparam) {
+    if (!target || !QCoreApplication::instance()) return false;
+    const std::uint64_t serial = target->Serial();
+    PostCall([serial, msg, wparam, lparam] {
+        TControl* c = lmrui::FindControl(serial);
+        if (!c) return; // the target is gone
+        TMessage m;
+        m.Msg = msg;
+        m.WParam = wparam;
+        m.LParam = lparam;
+        SafeDispatch([c, &m] { c->Dispatch(m); });
+    });
+    return true;
+}
+
+std::intptr_t SendMessage(TControl* target, unsigned msg, std::uintptr_t wparam,
+                          std::intptr_t lparam) {
+    if (!target) return 0;
+    return target->Perform(msg, wparam, lparam);
+}
+
+void ProcessMessages() {
+    Application->ProcessMessages();
+}
+
+std::uint32_t GetTickCount() {
+    if (g_tickSource) return g_tickSource();
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const auto ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+                    static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<std::uint32_t>(ms);
+}
+
+void Sleep(std::uint32_t ms) {
+    if (g_sleepHandler) {
+        g_sleepHandler(ms);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SetTickCountSource(std::function<std::uint32_t()> source) {
+    g_tickSource = std::move(source);
+}
+void SetSleepHandler(std::function<void(std::uint32_t)> handler) {
+    g_sleepHandler = std::move(handler);
+}
+
+void Beep(unsigned, unsigned) {
+    ++g_beeps;
+    if (!g_beepSilent && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
+}
+int BeepCount() {
+    return g_beeps;
+}
+void SetBeepSilent(bool silent) {
+    g_beepSilent = silent;
+}
