@@ -5,6 +5,8 @@
 #include "forms/admin/TFM_CfgFile.h"
 
 #include "binding/QvSNMPRequest2Edits.h"
+#include "os/Path.h"
+#include "tftp/TFTPServer.h"
 #include "tests/forms/admin/transfer_fixture.h"
 
 #include <memory>
@@ -48,8 +50,10 @@ TEST_F(CfgFileForm, AnUpdatedFileComesBackByteForByte) {
     EXPECT_EQ(SetLog(), (std::vector<std::string>{"3.3.1.0", "3.3.2.0", "3.3.4.0", "3.3.5.0"}));
     EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.3.2.0"), "mine.dcf");
     EXPECT_EQ(f->StatusBar->Panels()[0]->Text(), "The configuration file updated successfully!");
-    ASSERT_EQ(waits.size(), 1u);
-    EXPECT_EQ(waits[0].caption, "Waiting for reboot...");
+    // The restart goes out after five ticks.
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], (transfertest::WaitText{"Please wait", "Waiting for reboot...",
+                                                "The device is restarting.", 1, 5}));
     EXPECT_EQ(f->Ed_UpgFile->Text(), sent);
 
     Save(f, files.file("back"));
@@ -177,6 +181,135 @@ TEST_F(CfgFileForm, FailuresAreReported) {
         dev->clearFaults();
         dev->takeSetLog();
     }
+}
+
+// A device that answers the transfer command at once and transfers a
+// moment later: the take-over goes out only once it has fetched the whole
+// file, and a save is reported only once the file has arrived.
+TEST_F(CfgFileForm, ResultsWaitForTheWholeFile) {
+    DeviceTransfersLate();
+    std::string content = "# mine\n";
+    for (int i = 0; i < 2000; ++i)
+        content += static_cast<char>('a' + i % 26);
+    const std::string sent = files.write("mine.dcf", content);
+    TFM_CfgFile* f = Open();
+    Update(f, sent);
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_EQ(SetLog(), (std::vector<std::string>{"3.3.1.0", "3.3.2.0", "3.3.4.0", "3.3.5.0"}));
+    EXPECT_EQ(f->StatusBar->Panels()[0]->Text(), "The configuration file updated successfully!");
+    EXPECT_EQ(texts.size(), 1u);
+
+    Save(f, files.file("back.dcf"));
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_EQ(ui.Boxes().Last().text, "The configuration file saved successfully!");
+    EXPECT_EQ(ReadFile(files.file("back.dcf")), content);
+}
+
+// The device takes the order but no transfer comes within the command's
+// time-out: the failure, no take-over, and no file.
+TEST_F(CfgFileForm, NoTransferWithinTheTimeOutFails) {
+    DeviceTransfersLate(transfertest::FreeUdpPort());
+    const std::string sent = files.write("mine.dcf", "abc");
+    const struct {
+        const char* name;
+        bool save;
+        const char* message;
+        std::vector<std::string> sets;
+    } cases[] = {
+        {"update", false, "The configuration file updated fail!",
+         {"3.3.1.0", "3.3.2.0", "3.3.4.0"}},
+        {"save", true, "Fail to save the configuration file!", {"3.3.1.0", "3.3.2.0", "3.3.4.0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFM_CfgFile* f = Open();
+        f->CommandRequest->request.Timeout = 50;
+        if (c.save)
+            Save(f, files.file("out.dcf"));
+        else
+            Update(f, sent);
+        ASSERT_EQ(ui.Boxes().Count(), 1);
+        EXPECT_EQ(ui.Boxes().Last().text, c.message);
+        EXPECT_EQ(ui.Boxes().Last().caption, "ERROR");
+        EXPECT_EQ(f->StatusBar->Panels()[0]->Text(), TFTPStatusText(TFTP_TIMEOUT));
+        EXPECT_EQ(SetLog(), c.sets);
+        EXPECT_FALSE(os::FileExists(files.file("out.dcf")));
+        EXPECT_TRUE(f->Bt_OK->Enabled());
+        EXPECT_TRUE(texts.empty());
+        ui.Boxes().Clear();
+        form.reset();
+    }
+}
+
+// While the device is to read the file, only that file may be read: a write
+// over it, or of any other name, and a read of another file are refused.
+// While it is to save, only that name may be written.
+TEST_F(CfgFileForm, OnlyTheOrderedTransferIsServed) {
+    const std::string sent = files.write("mine.dcf", "my settings");
+    files.write("other.dcf", "other settings");
+    const std::string upload = files.write("upload", "from the device");
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.3.4.0", "timeout", "set", 3000));
+    TFM_CfgFile* f = Open();
+    f->CommandRequest->request.Retries = 0;
+    f->CommandRequest->request.Timeout = 200;
+    f->Ed_UpgFile->SetText(sent);
+    f->Bt_OK->Click();
+    ASSERT_TRUE(f->Busy());
+    EXPECT_EQ(DeviceCurl(false, "mine.dcf", upload), 69);
+    EXPECT_EQ(DeviceCurl(false, "planted.dcf", upload), 69);
+    EXPECT_EQ(DeviceCurl(true, "other.dcf", files.file("got")), 69);
+    EXPECT_EQ(ReadFile(sent), "my settings");
+    EXPECT_FALSE(os::FileExists(files.file("planted.dcf")));
+    EXPECT_TRUE(WaitFor([f] { return f->Busy(); }));
+    ui.Boxes().Clear();
+
+    f->Ed_SaveFile->SetText(files.file("saved.dcf"));
+    f->Bt_Upload->Click();
+    ASSERT_TRUE(f->Busy());
+    EXPECT_EQ(DeviceCurl(true, "mine.dcf", files.file("got")), 69);
+    EXPECT_EQ(DeviceCurl(true, "saved.dcf", files.file("got")), 69);
+    EXPECT_EQ(DeviceCurl(false, "other.dcf", upload), 69);
+    EXPECT_EQ(ReadFile(files.file("other.dcf")), "other settings");
+    EXPECT_FALSE(os::FileExists(files.file("got")));
+    EXPECT_TRUE(WaitFor([f] { return f->Busy(); }));
+    dev->clearFaults();
+}
+
+// The take-over runs in the background: the window keeps running with its
+// controls disabled, and the form can be closed while it is out.
+TEST_F(CfgFileForm, TheTakeOverNeverFreezesTheWindow) {
+    const std::string sent = files.write("mine.dcf", "abc");
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.3.5.0", "timeout", "set", 2000));
+    TFM_CfgFile* f = Open();
+    f->UpgradeRequest->request.Retries = 0;
+    f->UpgradeRequest->request.Timeout = 150;
+    f->Ed_UpgFile->SetText(sent);
+    f->Bt_OK->Click();
+    // The event loop sees the write outstanding.
+    ASSERT_TRUE(WaitFor([f] { return !f->UpgradeRequest->busy; }, 8000));
+    EXPECT_TRUE(f->Busy());
+    for (TControl* c : {static_cast<TControl*>(f->Bt_OK), static_cast<TControl*>(f->Bt_Upload),
+                        static_cast<TControl*>(f->Bt_Browse), static_cast<TControl*>(f->Bt_SavBrw)})
+        EXPECT_FALSE(c->Enabled()) << c->Name();
+    form.reset();
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    Application->ProcessMessages();
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_TRUE(waits.empty());
+}
+
+// A refused take-over: the failure, and the form usable again.
+TEST_F(CfgFileForm, ARefusedTakeOverEndsTheOrder) {
+    const std::string sent = files.write("mine.dcf", "abc");
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.3.5.0", "genErr", "set"));
+    TFM_CfgFile* f = Open();
+    Update(f, sent);
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_EQ(ui.Boxes().Last().text, "The configuration file updated fail!");
+    EXPECT_TRUE(f->Bt_OK->Enabled());
+    EXPECT_TRUE(f->Ed_UpgFile->Enabled());
+    EXPECT_TRUE(texts.empty());
 }
 
 // A second order while one is out is refused.
