@@ -53,6 +53,9 @@ public:
     int lastOperation = 0;        // 0 read, 1 write
     uint8_t rereadAfterWrite = 1;
     QvSNMPRequest* filterSource = nullptr;
+    // What the user calls this group's settings ("Security"): named when an
+    // Apply leaves the group out because its read failed.
+    std::string caption;
     std::string filterText;
 
     // Every group alive now, oldest first: lets a window (or a test) find out
