@@ -54,18 +54,8 @@ TSNMPPanel::TSNMPPanel(TWinControl* owner, TMsgPanel* sharedMsg, QvSNMPRequest2E
         ownMsg_ = true;
     }
     Splitter2->SetAlign(alBottom);
-    if (Group) {
-        Group->SetStatusBar2(Msg->Memo);
-        // An asynchronous read hands its failure to the done closure only;
-        // the dialog panels share the memo and the report.
-        if (ownMsg_) {
-            QvSNMPDoneEvent previous = Group->OnReadDone;
-            Group->OnReadDone = [previous](QvSNMPRequest2Controls* sender, QvSNMPError* error) {
-                if (error && error->Code != 0) sender->ReportToStatusBar(error->Message);
-                if (previous) previous(sender, error);
-            };
-        }
-    }
+    // The group reports a failed read in the memo itself.
+    if (Group) Group->SetStatusBar2(Msg->Memo);
     Buttons->RefreshBtn->OnClick = [this](TObject*) { Refresh(); };
     Buttons->CloseBtn->OnClick = [this](TObject* s) { CloseHostForm(s); };
     SetWidth(0);
@@ -74,10 +64,13 @@ TSNMPPanel::TSNMPPanel(TWinControl* owner, TMsgPanel* sharedMsg, QvSNMPRequest2E
 
 void TSNMPPanel::Refresh() {
     if (!Group) return;
-    if (Group->mode == 0)
-        RunReporting(Group, [this] { Group->Read(); });
-    else
+    // A failed read reports itself in the memo; a raised failure of a read
+    // that did not end that way is reported here.
+    try {
         Group->Read();
+    } catch (const std::exception& e) {
+        if (!Group->ReadFailed()) Group->ReportToStatusBar(MessageOf(e));
+    }
 }
 
 void TSNMPPanel::SetValues(TObject* sender) {
@@ -88,29 +81,40 @@ void TSNMPPanel::SetValues(TObject* sender) {
     Group->mode = 0;
     std::vector<int> excluded;
     bool empty = false;
+    bool any = false, unread = false;
     const bool ok = RunReporting(Group, [&] {
         Group->CollectValues();
         for (int r = 0; r < vars.Count() && r < edits->RowCount(); ++r) {
             QvSNMPVar* v = vars.Item(r);
             const PanelRow& row = edits->Rows[static_cast<size_t>(r)];
-            // Only the flags added here are taken away again afterwards.
-            if (!row.check->Checked() && !(v->Access & QvAccess::Invalid)) {
+            // A row the user cannot edit (greyed, or not read from the
+            // device) is neither checked nor written. Only the flags added
+            // here are taken away again afterwards.
+            const bool included = row.check->Checked() && QvControlEditable(row.value);
+            if (!included && !(v->Access & QvAccess::Invalid)) {
                 v->Access |= QvAccess::Invalid;
                 excluded.push_back(r);
             }
-            if (!(v->Access & QvAccess::Invalid) && row.value->Text().empty()) empty = true;
+            if (v->Access & QvAccess::Invalid) continue;
+            any = true;
+            if (row.value->Text().empty()) empty = true;
         }
-        if (empty)
+        if (empty) {
             MessageBox(HostForm, "Some items are empty!", "Warning", MB_OK);
-        else
+        } else if (!any && Group->ReadFailed()) {
+            // Nothing left to send because nothing was read: say so.
+            unread = true;
+            Group->ReportToStatusBar(Group->LastReadFailure().Message);
+        } else {
             Group->Write(false, false, "", nullptr);
+        }
     });
     for (int r : excluded)
         vars.Item(r)->Access &= ~QvAccess::Invalid;
     Group->mode = mode;
     auto* control = dynamic_cast<TControl*>(sender);
     // A dialog whose set failed stays open, so the values can be put right.
-    if (!empty && ok && control && control->Tag() == 1) {
+    if (!empty && !unread && ok && control && control->Tag() == 1) {
         if (TForm* form = control->ParentForm()) form->Close();
     }
 }
@@ -118,9 +122,11 @@ void TSNMPPanel::SetValues(TObject* sender) {
 void TSNMPPanel::CheckAll(TObject*) {
     TEditsPanel* edits = Edits();
     if (!edits) return;
-    // A row out of sight is not picked up by a check of everything.
+    // A row out of sight, or one the user cannot edit (greyed, not read), is
+    // not picked up by a check of everything.
     for (const PanelRow& row : edits->Rows)
-        if (row.check->Enabled() && row.check->Visible()) row.check->SetChecked(true);
+        if (row.check->Enabled() && row.check->Visible() && QvControlEditable(row.value))
+            row.check->SetChecked(true);
     Buttons->SetCheckedBtn->SetEnabled(edits->AnyShownChecked());
     if (edits->Buttons() && edits->Buttons() != Buttons)
         edits->Buttons()->SetCheckedBtn->SetEnabled(edits->AnyShownChecked());

@@ -52,5 +52,7 @@ void QvReadOrRaise(QvSNMPRequest2Controls& group) {
         text = capture.Text();
         code = capture.First().Code;
     }
+    // The raised exception shows it: the group shows no box of its own.
+    if (group.ReadFailed()) group.ReadFailureShown();
     throw Exception(text, code);
 }

@@ -168,16 +168,134 @@ QvSNMPRequest2Controls::Completion(void (QvSNMPRequest2Controls::*done)(QvSNMPEr
     };
 }
 
-void QvSNMPRequest2Controls::EndRead(const QvSNMPError* failure) {
+namespace {
+// Forms with a box of read failures still to come: one box once none of the
+// form's reads is running any more, for the whole run of them.
+struct PendingBox {
+    const TWinControl* owner;
+    bool posted;
+};
+std::vector<PendingBox>& PendingFailureBoxes() {
+    static std::vector<PendingBox> boxes;
+    return boxes;
+}
+std::vector<PendingBox>::iterator PendingBoxOf(const TWinControl* owner) {
+    auto& boxes = PendingFailureBoxes();
+    return std::find_if(boxes.begin(), boxes.end(),
+                        [owner](const PendingBox& b) { return b.owner == owner; });
+}
+bool FormIsReading(const TWinControl* owner) {
+    for (const QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live())
+        if (g->owner == owner && g->ReadState() == QvReadState::Running) return true;
+    return false;
+}
+void PostFailureBoxWhenIdle(TWinControl* owner) {
+    auto it = PendingBoxOf(owner);
+    if (it == PendingFailureBoxes().end() || it->posted || FormIsReading(owner)) return;
+    it->posted = true;
+    PostCall([owner] {
+        auto box = PendingBoxOf(owner);
+        if (box == PendingFailureBoxes().end()) return;
+        // A read started meanwhile: its end posts the box again.
+        if (FormIsReading(owner)) {
+            box->posted = false;
+            return;
+        }
+        PendingFailureBoxes().erase(box);
+        QvShowFirstReadFailure(owner);
+    });
+}
+} // namespace
+
+void QvSNMPRequest2Controls::EndRead(const QvSNMPError* failure, bool report) {
+    std::shared_ptr<bool> alive = alive_;
+    failureShown_ = false;
     if (failure) {
         readState_ = QvReadState::Failed;
         lastReadFailure_ = *failure;
         if (lastReadFailure_.Code == 0) lastReadFailure_.Code = QvLayerErrorCode(QVERR_UNKNOWN);
+        if (lastReadFailure_.Message.empty())
+            lastReadFailure_.Message = g_QvSnmpMessages[QVERR_UNKNOWN];
+        lastReadFailureText_ = ReportLine(lastReadFailure_.Message, 0);
     } else {
         readState_ = QvReadState::Succeeded;
         lastReadFailure_ = QvSNMPError{};
+        lastReadFailureText_.clear();
     }
     ReadEnded();
+    if (!*alive) return;
+    if (failure && report) ReportReadFailure();
+    PostFailureBoxWhenIdle(owner);
+}
+
+void QvSNMPRequest2Controls::ReportReadFailure() {
+    // A request no longer alive is being abandoned: its form is going.
+    if (!reportReadFailure || !request.Alive || !ReadFailed()) return;
+    if (statusBar) {
+        const int operation = lastOperation;
+        lastOperation = 0;
+        ReportToStatusBar(lastReadFailure_.Message);
+        lastOperation = operation;
+        failureShown_ = true;
+        return;
+    }
+    if (PendingBoxOf(owner) == PendingFailureBoxes().end())
+        PendingFailureBoxes().push_back({owner, false});
+}
+
+std::vector<QvSNMPRequest2Controls*> QvSNMPRequest2Controls::FailedReads(const TWinControl* form) {
+    std::vector<QvSNMPRequest2Controls*> out;
+    for (QvSNMPRequest2Controls* g : LiveGroups())
+        if (g->owner == form && g->ReadFailed()) out.push_back(g);
+    return out;
+}
+
+std::string QvReadOutcomeText(const TWinControl* owner, const std::string& okText) {
+    const std::vector<QvSNMPRequest2Controls*> failed = QvSNMPRequest2Controls::FailedReads(owner);
+    return failed.empty() ? okText : failed.front()->LastReadFailureText();
+}
+
+void QvReportReadOutcome(const TWinControl* owner, TObject* target, const std::string& okText) {
+    const std::string line = QvReadOutcomeText(owner, okText);
+    if (auto* memo = dynamic_cast<TMemo*>(target))
+        memo->Lines().Add(line);
+    else if (auto* bar = dynamic_cast<TStatusBar*>(target))
+        bar->SetSimpleText(line);
+    else if (auto* panel = dynamic_cast<TStatusPanel*>(target))
+        panel->SetText(line);
+    else
+        return;
+    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(owner))
+        g->ReadFailureShown();
+}
+
+bool QvShowFirstReadFailure(TWinControl* owner) {
+    const std::vector<QvSNMPRequest2Controls*> failed = QvSNMPRequest2Controls::FailedReads(owner);
+    if (failed.empty()) return false;
+    std::string text;
+    for (QvSNMPRequest2Controls* g : failed) {
+        if (text.empty() && !g->failureShown_ && g->reportReadFailure)
+            text = g->LastReadFailure().Message;
+        g->failureShown_ = true;
+    }
+    if (!text.empty()) QvShowOwnedMessage(owner, text);
+    return true;
+}
+
+int QvRereadFailed(const TWinControl* owner) {
+    int n = 0;
+    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(owner)) {
+        // An earlier read's hooks may have deleted the group.
+        const auto& live = QvSNMPRequest2Controls::Live();
+        if (std::find(live.begin(), live.end(), g) == live.end()) continue;
+        ++n;
+        try {
+            g->Read();
+        } catch (const std::exception&) {
+            // The group has reported its failure.
+        }
+    }
+    return n;
 }
 
 void QvSNMPRequest2Controls::EndIfSendFailed(int64_t failuresBefore) {
@@ -202,7 +320,9 @@ bool QvSNMPRequest2Controls::Read() {
             const uint8_t kind = request.vars.ItemType;
             if (IsSingleKind(kind)) {
                 request.Get(&ok, true);
+                failedRow_ = !ok || request.Failures != failuresBefore;
                 if (!TakeRow(filter)) return false;
+                failedRow_ = false;
             } else if (IsTableKind(kind)) {
                 bool more = request.Get(&ok, true);
                 while (more) {
@@ -319,11 +439,12 @@ void QvSNMPRequest2Controls::EndWithFailure(int operation, const QvSNMPDoneEvent
     QvSNMPError failure = FailureRecord(e);
     failure.Device = request.Device;
     if (operation == 0) {
-        EndRead(&failure);
+        EndRead(&failure, false);
         if (!*alive) return;
     }
     ReportFailure(failure.Message);
     if (!*alive) return;
+    if (operation == 0) failureShown_ = true;
     lastOperation = operation;
     Fire(done, &failure);
 }
@@ -416,16 +537,24 @@ void QvSNMPRequest2Controls::OnAsyncWriteDone(QvSNMPError* error) {
     if (IsTableKind(request.vars.ItemType) && rereadAfterWrite) Read();
 }
 
-void QvSNMPRequest2Controls::ReportToStatusBar(const std::string& errorText) {
-    if (!statusBar) return;
-    std::string line = g_ReportTemplates[lastOperation == 1 ? 1 : 0];
+std::string QvSNMPRequest2Controls::ReportLine(const std::string& errorText) const {
+    return ReportLine(errorText, lastOperation);
+}
+
+std::string QvSNMPRequest2Controls::ReportLine(const std::string& errorText, int operation) const {
+    std::string line = g_ReportTemplates[operation == 1 ? 1 : 0];
     const std::string& name = request.vars.Name;
     if (name.empty())
         line = DropVarList(line);
     else
         line = StringReplaceAll(line, "[VARLIST]", name);
     line = StringReplaceAll(line, "[ERROR]", errorText);
-    line = StringReplaceAll(line, "[TIME]", FormatDateTime("hh:nn:ss ampm", Now()));
+    return StringReplaceAll(line, "[TIME]", FormatDateTime("hh:nn:ss ampm", Now()));
+}
+
+void QvSNMPRequest2Controls::ReportToStatusBar(const std::string& errorText) {
+    if (!statusBar) return;
+    const std::string line = ReportLine(errorText);
     if (auto* memo = dynamic_cast<TMemo*>(statusBar))
         memo->Lines().Add(line);
     else if (auto* bar = dynamic_cast<TStatusBar*>(statusBar))

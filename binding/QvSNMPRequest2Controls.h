@@ -57,6 +57,10 @@ public:
     // Apply leaves the group out because its read failed.
     std::string caption;
     std::string filterText;
+    // A failed read is reported where the group reports (its target, else one
+    // box for its form). A probe whose failure only means "not supported"
+    // turns this off.
+    bool reportReadFailure = true;
 
     // Every group alive now, oldest first: lets a window (or a test) find out
     // whether any work of its groups is still outstanding.
@@ -71,6 +75,8 @@ public:
     // list); values: their value texts in the same order, or null.
     bool Write(bool reread, bool collect, const std::string& numbers, TStrings* values);
     void ReportToStatusBar(const std::string& errorText);
+    // The line ReportToStatusBar writes for the last operation.
+    std::string ReportLine(const std::string& errorText) const;
     std::string BuildFilterText();
 
     QvReadState ReadState() const { return readState_; }
@@ -78,6 +84,14 @@ public:
     bool ReadFailed() const { return readState_ == QvReadState::Failed; }
     // The failure that ended the last read (empty unless ReadFailed()).
     const QvSNMPError& LastReadFailure() const { return lastReadFailure_; }
+    // That failure as the group's report line ("Get: ... Receive at ...").
+    const std::string& LastReadFailureText() const { return lastReadFailureText_; }
+    // Marks the last read's failure as shown to the user by the caller (an
+    // exception it raised): the group shows no box of its own for it.
+    void ReadFailureShown() { failureShown_ = true; }
+
+    // The groups of a form whose last read failed, oldest first.
+    static std::vector<QvSNMPRequest2Controls*> FailedReads(const TWinControl* owner);
 
     void OnAsyncReadDone(QvSNMPError* error);
     void OnAsyncWriteDone(QvSNMPError* error);
@@ -112,6 +126,9 @@ protected:
     // Stops every completion from reaching this object. Derived destructors
     // call it first, before their own members go.
     void Shutdown();
+    // While RowReceived runs: the row comes from a get that failed, so its
+    // values are no values of the device.
+    bool failedRow_ = false;
     // Variables whose controls hold no value (a list without a selection):
     // the next Write leaves them out, so the device keeps what it has.
     std::vector<int> unsent_;
@@ -120,9 +137,16 @@ protected:
     std::shared_ptr<bool> alive_;
 
 private:
-    void EndRead(const QvSNMPError* failure);
+    // report: false when the caller shows the failure itself.
+    void EndRead(const QvSNMPError* failure, bool report = true);
+    // Shows the failure of the read that just ended (see reportReadFailure).
+    void ReportReadFailure();
+    std::string ReportLine(const std::string& errorText, int operation) const;
+    friend bool QvShowFirstReadFailure(TWinControl* owner);
     QvReadState readState_ = QvReadState::None;
     QvSNMPError lastReadFailure_;
+    std::string lastReadFailureText_;
+    bool failureShown_ = false;
     bool RowPasses(const std::string& filter);
     // Hands a row that passes the filter to RowReceived; false when that
     // deleted the driver.
@@ -139,3 +163,18 @@ private:
     void Fire(const QvSNMPDoneEvent& event, QvSNMPError* error);
     void CallResultCallback();
 };
+
+// What a form shows after its reads where it would say okText ("Get OK!"):
+// okText when no read of its groups failed, else the first failure's report
+// line, so that a later success does not hide a failure.
+std::string QvReadOutcomeText(const TWinControl* owner, const std::string& okText);
+// The same, written to a status bar, status panel or memo.
+void QvReportReadOutcome(const TWinControl* owner, TObject* target, const std::string& okText);
+// Shows the first failed read of a form in one box (its report line), unless
+// it was already shown; for a form whose opening reads end in a handler of its
+// own. True when a read of the form failed.
+bool QvShowFirstReadFailure(TWinControl* owner);
+// Refresh: reads again every group of the form whose read failed. A group
+// whose read now succeeds gets its controls back (see QvSNMPRequest2Edits).
+// Returns how many groups were read again; an asynchronous read ends later.
+int QvRereadFailed(const TWinControl* owner);

@@ -6,6 +6,7 @@
 #include "snmp/QvNumList.h"
 #include "snmp/QvSNMPVar.h"
 #include "ui/Application.h"
+#include "ui/Form.h"
 #include "ui/ListView.h"
 #include "ui/Strings.h"
 #include "base/SysUtils.h"
@@ -230,6 +231,7 @@ void QvSNMPRequest2Edits::UnbindVariable(int i) {
 }
 
 void QvSNMPRequest2Edits::OnControlChange(TObject* sender) {
+    if (clearing_) return;
     std::shared_ptr<bool> alive = alive_;
     // Copy first: a handler may change the associations.
     std::vector<TNotifyEvent> handlers;
@@ -267,7 +269,15 @@ void QvSNMPRequest2Edits::ReadEnded() {
         }
         return;
     }
+    // A value shown before (or "(NULL)" from the failed get) would pose as
+    // the device's.
+    if (listView_) listView_->Items().Clear();
     const std::vector<std::shared_ptr<ControlAssociation>> list = associations_;
+    for (const auto& a : list) {
+        if (!Bound(a.get())) continue;
+        ClearAssociation(*a);
+        if (!*alive) return;
+    }
     for (const auto& a : list) {
         if (!Bound(a.get())) continue;
         for (TControl* c : a->controls) {
@@ -277,6 +287,46 @@ void QvSNMPRequest2Edits::ReadEnded() {
             if (!*alive) return;
         }
     }
+}
+
+void QvSNMPRequest2Edits::ClearAssociation(const ControlAssociation& a) {
+    clearing_ = true;
+    for (TControl* c : a.controls) {
+        if (auto* edit = dynamic_cast<TEdit*>(c)) {
+            TNotifyEvent change = std::move(edit->OnChange);
+            edit->OnChange = nullptr;
+            edit->SetText("");
+            edit->OnChange = std::move(change);
+        } else if (auto* combo = dynamic_cast<TComboBox*>(c)) {
+            combo->SetItemIndex(-1);
+        } else if (auto* group = dynamic_cast<TRadioGroup*>(c)) {
+            group->SetItemIndex(-1);
+        } else if (auto* box = dynamic_cast<TCheckBox*>(c)) {
+            box->SetChecked(false);
+        } else if (dynamic_cast<TLabel*>(c) || dynamic_cast<TStaticText*>(c)) {
+            c->SetCaption("");
+        }
+    }
+    clearing_ = false;
+}
+
+bool QvSNMPRequest2Edits::Holds(const TControl* c) const {
+    for (const auto& a : associations_)
+        for (const TControl* own : a->controls)
+            if (own == c) return true;
+    return false;
+}
+
+bool QvControlEditable(const TControl* c) {
+    if (!c) return false;
+    for (const TControl* p = c; p && !dynamic_cast<const TForm*>(p); p = p->Parent())
+        if (!p->Enabled() || !p->Visible()) return false;
+    for (const QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live()) {
+        if (!g->ReadFailed()) continue;
+        auto* edits = dynamic_cast<const QvSNMPRequest2Edits*>(g);
+        if (edits && edits->Holds(c)) return false;
+    }
+    return true;
 }
 
 // --- list view -----------------------------------------------------------------
@@ -392,7 +442,9 @@ void QvSNMPRequest2Edits::RowReceived() {
         AddRow();
         // Long tables fill visibly; the caller checks whether we survived.
         Application->ProcessMessages();
-    } else {
+    } else if (!failedRow_) {
+        // A failed get's "(NULL)"s are no values: the read's end empties
+        // the controls instead.
         RequestToControls(-1);
     }
 }

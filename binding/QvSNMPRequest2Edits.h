@@ -76,6 +76,8 @@ public:
     int AssociationCount() const { return static_cast<int>(associations_.size()); }
     const ControlAssociation* Association(int k) const { return associations_[k].get(); }
     QvEditConstraint& Constraint() { return *constraint_; }
+    // Whether c is one of the controls bound to this group.
+    bool Holds(const TControl* c) const;
 
     void BeforeRead() override;
     void BeforeWrite() override;
@@ -85,8 +87,9 @@ public:
     void AfterWrite() override;
 
 protected:
-    // A failed read disables the group's controls (they hold no value of the
-    // device); the next read that succeeds gives them back.
+    // A failed read empties the group's controls and disables them (they
+    // hold no value of the device); the next read that succeeds gives them
+    // back.
     void ReadEnded() override;
 
     // Variables in list-view column order: zero-width columns first, then
@@ -108,6 +111,8 @@ private:
     // Whether a is still in the list (a change handler may have unbound it).
     bool Bound(const ControlAssociation* a) const;
     void ShowAssociation(const ControlAssociation& a);
+    // Shows nothing: no text, no item, no check; no handler of the form runs.
+    void ClearAssociation(const ControlAssociation& a);
     // Nothing for a list without a selection.
     std::optional<QvOctetImage> CollectPart(const ControlAssociation& a, QvOptionList* list);
 
@@ -116,4 +121,10 @@ private:
     std::vector<std::shared_ptr<ControlAssociation>> associations_;
     std::unique_ptr<QvEditConstraint> constraint_;
     std::vector<TControl*> disabledByRead_;
+    bool clearing_ = false; // change events are not the user's meanwhile
 };
+
+// Whether a form may check and write what c shows: c and the panels holding
+// it are enabled and visible (up to the form), and no group whose read failed
+// is bound to it. A form's own Apply checks skip a control that is not.
+bool QvControlEditable(const TControl* c);

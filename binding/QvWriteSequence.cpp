@@ -5,6 +5,7 @@
 #include "binding/QvFailureCapture.h"
 #include "binding/QvSNMPRequest2Controls.h"
 #include "binding/QvSNMPRequest2Edits.h"
+#include "ui/Dialogs.h"
 #include "ui/Widgets.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ struct QvWriteSequence::State {
     bool showFailure = true;
     QvSNMPRequest2Controls* failedGroup = nullptr;
     int leftOut = 0;
+    bool declined = false;
 };
 
 namespace {
@@ -78,6 +80,15 @@ void QvWriteSequence::SetShowFailure(bool show) { state_->showFailure = show; }
 bool QvWriteSequence::Running() const { return state_->running; }
 QvSNMPRequest2Controls* QvWriteSequence::FailedGroup() const { return state_->failedGroup; }
 int QvWriteSequence::LeftOut() const { return state_->leftOut; }
+bool QvWriteSequence::Declined() const { return state_->declined; }
+
+std::string QvWriteSequence::LeftOutQuestion(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& n : names)
+        list += (list.empty() ? "" : ", ") + n;
+    return "These settings could not be read from the device and stay as they are: " + list +
+           ". Apply the others?";
+}
 
 bool QvWriteSequence::ConstraintsHold() const {
     for (const State::Step& step : state_->steps) {
@@ -90,7 +101,7 @@ bool QvWriteSequence::ConstraintsHold() const {
                 continue;
             for (TControl* c : a->controls) {
                 auto* edit = dynamic_cast<TEdit*>(c);
-                if (!edit || !edit->Enabled() || edit->ReadOnly()) continue;
+                if (!edit || !QvControlEditable(edit) || edit->ReadOnly()) continue;
                 if (!g->Constraint().CheckNow(edit)) return false;
             }
         }
@@ -98,18 +109,33 @@ bool QvWriteSequence::ConstraintsHold() const {
     return true;
 }
 
+namespace {
+// What the user calls a group's settings.
+std::string SettingsName(const QvSNMPRequest2Controls& g) {
+    if (!g.caption.empty()) return g.caption;
+    if (!g.request.vars.Name.empty()) return g.request.vars.Name;
+    return "some settings";
+}
+} // namespace
+
 bool QvWriteSequence::Start(Done done) {
     if (state_->running || state_->steps.empty()) return false;
     state_->done = std::move(done);
     state_->failedGroup = nullptr;
     state_->leftOut = 0;
+    state_->declined = false;
     state_->running = true;
     std::shared_ptr<State> s = state_;
     QvSNMPRequest2Controls* firstLeftOut = nullptr;
+    std::vector<std::string> names;
     for (auto it = s->steps.begin(); it != s->steps.end();) {
         if (!it->command && it->group->ReadFailed()) {
             if (!firstLeftOut) firstLeftOut = it->group;
             ++s->leftOut;
+            const std::string name = SettingsName(*it->group);
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+            // The question (or the failure) below tells the user of it.
+            it->group->ReadFailureShown();
             it = s->steps.erase(it);
         } else {
             ++it;
@@ -125,6 +151,20 @@ bool QvWriteSequence::Start(Done done) {
         refused.Code = QvLayerErrorCode(QVERR_UNKNOWN);
         Finish(s, false, refused, nullptr); // the constraint showed its message
         return true;
+    }
+    if (firstLeftOut) {
+        const int answer = MessageBox(firstLeftOut->owner, LeftOutQuestion(names), "Warning",
+                                      MB_YESNO | MB_ICONWARNING);
+        // The question is modal: the form (and this sequence) may go meanwhile.
+        if (!s->running) return true;
+        if (answer != IDYES) {
+            s->declined = true;
+            s->failedGroup = firstLeftOut;
+            QvSNMPError declined;
+            declined.Code = QvLayerErrorCode(QVERR_UNKNOWN);
+            Finish(s, false, declined, nullptr);
+            return true;
+        }
     }
     Next(s);
     return true;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "snmp/QvErrors.h"
 
@@ -39,7 +40,10 @@ public:
     // variable is written passes its constraint, else the Apply ends as a
     // failure after the constraint's message. A group whose last read failed
     // is left out: it holds no value of the device; when nothing is left,
-    // the run fails with that read's failure.
+    // the run fails with that read's failure. When something is left, one
+    // Yes/No box names what stays as it is on the device (the groups'
+    // captions) and asks whether to apply the rest; No ends the run as a
+    // failure with no text and nothing written (Declined()).
     bool Start(Done done);
     bool Running() const;
     // Whether any sequence alive now is running (a window about to close, or
@@ -49,6 +53,11 @@ public:
     QvSNMPRequest2Controls* FailedGroup() const;
     // How many groups the last Start left out because their read had failed.
     int LeftOut() const;
+    // Whether the user answered No to the question of the last Start.
+    bool Declined() const;
+
+    // The question an Apply with groups left out asks.
+    static std::string LeftOutQuestion(const std::vector<std::string>& names);
 
 private:
     struct State;

@@ -235,7 +235,9 @@ TEST_F(WriteSequence, AGroupWhoseReadFailedIsNeitherEditableNorWritten) {
         EXPECT_TRUE(readEdit->Enabled());
         unreadEdit->SetText("wiped");
         readEdit->SetText("attic");
+        unread->caption = "Name";
         session.Boxes().Clear();
+        session.Boxes().Answer(mrYes);
         dev.takeSetLog();
         QvWriteSequence s;
         s.Add(unread);
@@ -245,6 +247,10 @@ TEST_F(WriteSequence, AGroupWhoseReadFailedIsNeitherEditableNorWritten) {
         EXPECT_TRUE(doneOk);
         EXPECT_EQ(s.LeftOut(), 1);
         EXPECT_EQ(dev.takeSetLog(), (std::vector<std::string>{kLocationOid}));
+        ASSERT_GE(session.Boxes().Count(), 1);
+        EXPECT_EQ(session.Boxes().Boxes()[0].text,
+                  "These settings could not be read from the device and stay as they are: "
+                  "Name. Apply the others?");
         // Once the device answers, the controls are the user's again.
         ASSERT_TRUE(dev.clearFaults());
         try {
