@@ -181,6 +181,12 @@ std::string TSNMPListViewPanel::HostCaption() const {
 }
 
 void TSNMPListViewPanel::AddRow(TObject* sender) {
+    // A table that could not be read is not written: its failure stands in
+    // the memo again.
+    if (Group && Group->ReadFailed()) {
+        Group->ReportToStatusBar(Group->LastReadFailure().Message);
+        return;
+    }
     if (OnBeforeAdd) OnBeforeAdd(sender);
     RunDialog(DialogKind::Add, sender);
     if (OnAfterAdd) OnAfterAdd(sender);

@@ -87,10 +87,13 @@ void TSNMPPanel::SetValues(TObject* sender) {
         for (int r = 0; r < vars.Count() && r < edits->RowCount(); ++r) {
             QvSNMPVar* v = vars.Item(r);
             const PanelRow& row = edits->Rows[static_cast<size_t>(r)];
-            // A row the user cannot edit (greyed, or not read from the
-            // device) is neither checked nor written. Only the flags added
-            // here are taken away again afterwards.
-            const bool included = row.check->Checked() && QvControlEditable(row.value);
+            // A row the user cannot edit (greyed, hidden, or not read from
+            // the device) is neither checked nor written; a row whose check
+            // the panel fixed (checked and greyed: the index or status of a
+            // new row) always is. Only the flags added here are taken away
+            // again afterwards.
+            const bool fixed = row.check->Checked() && !row.check->Enabled();
+            const bool included = fixed || (row.check->Checked() && QvControlEditable(row.value));
             if (!included && !(v->Access & QvAccess::Invalid)) {
                 v->Access |= QvAccess::Invalid;
                 excluded.push_back(r);

@@ -342,3 +342,41 @@ TEST_F(EditorPanel, FormIsCappedAndCentred) {
     EXPECT_EQ(panel->Msg->Height(), 50);
     EXPECT_TRUE(panel->Msg->Memo->ReadOnly());
 }
+
+// The device does not answer the group: the rows show nothing and are
+// greyed, the failure stands in the message panel, and neither "Check All"
+// nor "Set Checked" picks up a row that was not read. Once the device
+// answers, a refresh gives the rows back.
+TEST_F(EditorPanel, AnUnreadRowIsEmptyGreyedAndNeverChecked) {
+    Make(kSystem);
+    ASSERT_TRUE(dev->fault("system.5.0", "noSuchName", "get"));
+    buttons->RefreshBtn->Click();
+    ASSERT_TRUE(group->ReadFailed());
+    for (int r = 0; r < group->request.vars.Count(); ++r) {
+        EXPECT_EQ(EditOf(r)->Text(), "") << r;
+        EXPECT_FALSE(EditOf(r)->Enabled()) << r;
+    }
+    ASSERT_EQ(panel->Msg->Memo->Lines().Count(), 1);
+    EXPECT_EQ(panel->Msg->Memo->Lines()[0].rfind("Get: ", 0), 0u) << panel->Msg->Memo->Lines()[0];
+    buttons->CheckAllBtn->Click();
+    for (int r = 0; r < group->request.vars.Count(); ++r)
+        EXPECT_FALSE(CheckOf(r)->Checked()) << r;
+    EXPECT_FALSE(buttons->SetCheckedBtn->Enabled());
+    // A box checked by hand still sends nothing, and says why.
+    CheckOf(2)->Click();
+    buttons->SetCheckedBtn->Click();
+    EXPECT_EQ(session.Boxes().Count(), 0) << session.Boxes().Last().text;
+    EXPECT_TRUE(SetLog("").empty());
+    EXPECT_EQ(panel->Msg->Memo->Lines().Count(), 2);
+    for (int r = 0; r < group->request.vars.Count(); ++r)
+        EXPECT_EQ(group->request.vars.Item(r)->Access, kSystem[r].Access) << r;
+
+    ASSERT_TRUE(dev->clearFaults());
+    buttons->RefreshBtn->Click();
+    EXPECT_EQ(EditOf(2)->Text(), "LMR-7300AP");
+    EXPECT_TRUE(EditOf(2)->Enabled());
+    buttons->CheckAllBtn->Click();
+    buttons->SetCheckedBtn->Click();
+    EXPECT_EQ(SetLog(PANELTEST_SYS), (std::vector<std::string>{".4.0", ".5.0", ".6.0"}));
+    EXPECT_EQ(session.Boxes().Count(), 0);
+}

@@ -398,3 +398,25 @@ TEST_F(ListViewPanel, FailedAddKeepsTheDialogOpenAndReportsIt) {
     EXPECT_EQ(dev->peek(DEMO ".4.8"), std::nullopt);
     EXPECT_EQ(session.Boxes().Count(), 0);
 }
+
+// A table the device did not give shows no rows, says so in the message
+// panel, and offers no Add: nothing of it is written.
+TEST_F(ListViewPanel, AnUnreadTableOffersNoAdd) {
+    Make();
+    buttons->RefreshBtn->Click();
+    ASSERT_EQ(lv->Items().Count(), 2);
+    group->request.Timeout = 10;
+    group->request.Retries = 0;
+    ASSERT_TRUE(dev->fault(DEMO, "timeout", "next", 400));
+    buttons->RefreshBtn->Click();
+    ASSERT_TRUE(dev->clearFaults());
+    ASSERT_TRUE(group->ReadFailed());
+    EXPECT_EQ(lv->Items().Count(), 0);
+    ASSERT_EQ(panel->Msg->Memo->Lines().Count(), 1);
+    EXPECT_EQ(panel->Msg->Memo->Lines()[0].rfind("Get: ", 0), 0u) << panel->Msg->Memo->Lines()[0];
+    buttons->AddBtn->Click();
+    EXPECT_EQ(session.ModalShows(), 0);
+    EXPECT_TRUE(SetLog("").empty());
+    EXPECT_EQ(panel->Msg->Memo->Lines().Count(), 2);
+    EXPECT_EQ(session.Boxes().Count(), 0);
+}
