@@ -230,7 +230,7 @@ void QvSNMPRequest2Controls::EndRead(const QvSNMPError* failure, bool report) {
 
 void QvSNMPRequest2Controls::ReportReadFailure() {
     // A request no longer alive is being abandoned: its form is going.
-    if (!reportReadFailure || !request.Alive || !ReadFailed()) return;
+    if (probe || !request.Alive || !ReadFailed()) return;
     if (statusBar) {
         const int operation = lastOperation;
         lastOperation = 0;
@@ -274,7 +274,7 @@ bool QvShowFirstReadFailure(TWinControl* owner) {
     if (failed.empty()) return false;
     std::string text;
     for (QvSNMPRequest2Controls* g : failed) {
-        if (text.empty() && !g->failureShown_ && g->reportReadFailure)
+        if (text.empty() && !g->failureShown_ && !g->probe)
             text = g->LastReadFailure().Message;
         g->failureShown_ = true;
     }

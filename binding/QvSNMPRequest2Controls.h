@@ -58,9 +58,10 @@ public:
     std::string caption;
     std::string filterText;
     // A failed read is reported where the group reports (its target, else one
-    // box for its form). A probe whose failure only means "not supported"
-    // turns this off.
-    bool reportReadFailure = true;
+    // box for its form) and empties the group's controls. A capability probe,
+    // whose failure only means "not supported", is reported nowhere and
+    // leaves its controls as the read left them.
+    bool probe = false;
 
     // Every group alive now, oldest first: lets a window (or a test) find out
     // whether any work of its groups is still outstanding.
@@ -139,7 +140,7 @@ protected:
 private:
     // report: false when the caller shows the failure itself.
     void EndRead(const QvSNMPError* failure, bool report = true);
-    // Shows the failure of the read that just ended (see reportReadFailure).
+    // Shows the failure of the read that just ended (see probe).
     void ReportReadFailure();
     std::string ReportLine(const std::string& errorText, int operation) const;
     friend bool QvShowFirstReadFailure(TWinControl* owner);

@@ -269,14 +269,15 @@ void QvSNMPRequest2Edits::ReadEnded() {
         }
         return;
     }
-    // A value shown before (or "(NULL)" from the failed get) would pose as
-    // the device's.
-    if (listView_) listView_->Items().Clear();
+    // A value shown before would pose as the device's.
     const std::vector<std::shared_ptr<ControlAssociation>> list = associations_;
-    for (const auto& a : list) {
-        if (!Bound(a.get())) continue;
-        ClearAssociation(*a);
-        if (!*alive) return;
+    if (!probe) {
+        if (listView_) listView_->Items().Clear();
+        for (const auto& a : list) {
+            if (!Bound(a.get())) continue;
+            ClearAssociation(*a);
+            if (!*alive) return;
+        }
     }
     for (const auto& a : list) {
         if (!Bound(a.get())) continue;
@@ -442,7 +443,7 @@ void QvSNMPRequest2Edits::RowReceived() {
         AddRow();
         // Long tables fill visibly; the caller checks whether we survived.
         Application->ProcessMessages();
-    } else if (!failedRow_) {
+    } else if (!failedRow_ || probe) {
         // A failed get's "(NULL)"s are no values: the read's end empties
         // the controls instead.
         RequestToControls(-1);

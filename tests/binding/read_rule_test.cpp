@@ -173,10 +173,15 @@ TEST_F(ReadRule, OneBoxForAFormsFailedReads) {
     Pump();
     EXPECT_EQ(session.Boxes().Count(), 0);
 
-    second->reportReadFailure = false;
+    second->probe = true;
+    second->mode = 1;
+    auto* capability = new TEdit(form);
+    second->AssociateEdits(0, "%s", capability);
+    capability->SetText("as before");
     ReadToEnd(second);
     EXPECT_TRUE(second->ReadFailed());
     EXPECT_EQ(session.Boxes().Count(), 0);
+    EXPECT_EQ(capability->Text(), "as before");
 }
 
 // A form that says "Get OK!" after its reads says the failure instead when

@@ -13,7 +13,9 @@
 #include "support/TempDir.h"
 #include "tests/forms/admin/admin_fixture.h"
 #include "ui/Dialogs.h"
+#include "ui/ListView.h"
 #include "ui/StatusBar.h"
+#include "ui/Widgets.h"
 
 #include <algorithm>
 #include <fstream>
@@ -93,6 +95,70 @@ inline GroupObjects ObjectsOf(const QvSNMPVar* table) {
         }
     }
     return out;
+}
+
+// Calls fn for every component under root, root first.
+inline void EachComponent(TComponent* root, const std::function<void(TComponent*)>& fn) {
+    if (!root) return;
+    fn(root);
+    for (int k = 0; k < root->ComponentCount(); ++k)
+        EachComponent(root->Components(k), fn);
+}
+
+// What a form reports: its status bars' texts and panels, and its memos.
+inline std::vector<std::string> ReportTexts(TComponent* root) {
+    std::vector<std::string> out;
+    EachComponent(root, [&](TComponent* c) {
+        if (auto* bar = dynamic_cast<TStatusBar*>(c)) {
+            out.push_back(bar->SimpleText());
+            for (int k = 0; k < bar->Panels().Count(); ++k)
+                out.push_back(bar->Panels()[k]->Text());
+        } else if (auto* memo = dynamic_cast<TMemo*>(c)) {
+            for (int k = 0; k < memo->Lines().Count(); ++k)
+                out.push_back(memo->Lines()[k]);
+        }
+    });
+    return out;
+}
+
+// Controls that show "(NULL)", by name.
+inline std::vector<std::string> NullShown(TComponent* root) {
+    std::vector<std::string> out;
+    auto null = [](const std::string& t) { return t.find("(NULL)") != std::string::npos; };
+    EachComponent(root, [&](TComponent* c) {
+        std::vector<std::string> texts;
+        if (auto* lv = dynamic_cast<TListView*>(c)) {
+            for (int k = 0; k < lv->Items().Count(); ++k) {
+                texts.push_back(lv->Items()[k]->Caption());
+                for (int j = 0; j < lv->Items()[k]->SubItems().Count(); ++j)
+                    texts.push_back(lv->Items()[k]->SubItems()[j]);
+            }
+        } else if (dynamic_cast<TEdit*>(c) || dynamic_cast<TComboBox*>(c) ||
+                   dynamic_cast<TLabel*>(c) || dynamic_cast<TStaticText*>(c)) {
+            texts.push_back(static_cast<TControl*>(c)->Text());
+        } else if (auto* memo = dynamic_cast<TMemo*>(c)) {
+            for (int k = 0; k < memo->Lines().Count(); ++k)
+                texts.push_back(memo->Lines()[k]);
+        }
+        for (const auto& t : texts)
+            if (null(t)) out.push_back(c->Name() + ": " + t);
+    });
+    return out;
+}
+
+// Without the leading dot.
+inline std::string Bare(const std::string& oid) {
+    return !oid.empty() && oid[0] == '.' ? oid.substr(1) : oid;
+}
+
+// Whether oid is one of the objects or lies below one of them.
+inline bool Under(const std::string& oid, const std::vector<std::string>& objects) {
+    const std::string o = Bare(oid);
+    for (const auto& object : objects) {
+        const std::string b = Bare(object);
+        if (o == b || o.rfind(b + ".", 0) == 0) return true;
+    }
+    return false;
 }
 
 // Any group or write sequence still at work.

@@ -19,6 +19,8 @@
 // entry.
 #include "tests/forms/integrity/integrity_fixture.h"
 
+#include "support/Process.h"
+
 #include "forms/admin/TClientInformation.h"
 #include "forms/admin/TFM_Admin.h"
 #include "forms/admin/TFM_AdminNew.h"
@@ -84,6 +86,18 @@ struct Group {
     bool written = false;
 };
 
+// A command the user gives on a form (get the log, restart, detect, ...): it
+// goes out whether or not its object could be read.
+struct Command {
+    const char* name;
+    const QvSNMPVar* table; // the command's variable table
+    int variable;           // the variable that must be set
+    std::function<void(TForm*, UiTestSession&)> give;
+    // The command's group is failed by a silent device rather than by an
+    // error answer.
+    bool silent = false;
+};
+
 struct FormRow {
     const char* form; // the class, as spelled in the code
     // Fields of the main window the form reads, set before it opens.
@@ -100,6 +114,8 @@ struct FormRow {
     // Objects the form sets itself on every open or Apply (commands), so
     // their change tells nothing of what was read.
     std::vector<const QvSNMPVar*> commands = {};
+    // The commands the user gives on the form.
+    std::vector<Command> orders = {};
 };
 
 template <class F> std::function<TForm*()> Opener() {
@@ -110,6 +126,12 @@ template <class F> std::function<void(TForm*, UiTestSession&)> Press(TButton* F:
 }
 template <class F> F* As(TForm* f) {
     return static_cast<F*>(f);
+}
+// A command given by one button.
+template <class F>
+Command Order(const char* name, const QvSNMPVar* table, int variable, TButton* F::*button,
+              bool silent = false) {
+    return {name, table, variable, Press<F>(button), silent};
 }
 
 void NoFields(TMainForm*) {}
@@ -181,7 +203,13 @@ const std::vector<FormRow>& Forms() {
          Opener<TFM_Sytem>(),
          {{"Restart", mib::systemRestartTable}},
          nullptr,
-         nullptr},
+         nullptr,
+         false,
+         {},
+         {Order<TFM_Sytem>("Restart", mib::systemRestartTable, mib::systemRestartVar,
+                           &TFM_Sytem::Button1),
+          Order<TFM_Sytem>("Restore", mib::systemRestartTable, mib::systemFactoryDefaultVar,
+                           &TFM_Sytem::Button2)}},
         {"TFM_LanCfg",
          NoFields,
          Opener<TFM_LanCfg>(),
@@ -227,22 +255,36 @@ const std::vector<FormRow>& Forms() {
         // Its buttons get and clear the log (commands and a transfer); the
         // settings are written by the log setting form's row.
         {"TLogForm",
-         NoFields,
+         // The log comes by TFTP to this computer's address in the device's
+         // network: the loopback one.
+         [](TMainForm* m) {
+             m->IPAddressEdit->SetText("127.0.0.1");
+             m->SubMaskEdit->SetText("255.0.0.0");
+         },
          Opener<TLogForm>(),
          {{"Get", mib::logGetTable},
           {"Settings", mib::logSettingsTable},
           {"Clear", mib::logClearTable}},
          nullptr,
-         nullptr},
+         nullptr,
+         false,
+         // It gets the log when it opens.
+         {mib::logGetTable},
+         {Order<TLogForm>("GetLog", mib::logGetTable, 2, &TLogForm::GetBtn, true),
+          Order<TLogForm>("Clear", mib::logClearTable, 0, &TLogForm::Clear_Btn)}},
         {"TLogSetForm",
-         NoFields,
+         [](TMainForm* m) {
+             m->IPAddressEdit->SetText("127.0.0.1");
+             m->SubMaskEdit->SetText("255.0.0.0");
+         },
          Opener<TLogForm>(),
          {{"Settings", mib::logSettingsTable, true}},
          [](TForm* f, UiTestSession&) {
              if (auto* s = As<TLogForm>(f)->LogSetForm.get()) s->Button2->Click();
          },
          nullptr,
-         true},
+         true,
+         {mib::logGetTable}},
         // Status forms: they write nothing, so their rows check just that.
         {"TClientInformation",
          NoFields,
@@ -251,7 +293,9 @@ const std::vector<FormRow>& Forms() {
          nullptr,
          nullptr,
          false,
-         {mib::clientGetVars}},
+         {mib::clientGetVars},
+         {Order<TClientInformation>("Refresh", mib::clientGetVars, 0,
+                                    &TClientInformation::Bt_Rfrsh)}},
         {"TFM_DevInfo",
          [](TMainForm* m) {
              WirelessFields(m);
@@ -341,7 +385,15 @@ const std::vector<FormRow>& Forms() {
           {"Guest3", mib::mssidGuestTables[2], true},
           {"ApSuperG", mib::mssidApSuperGTable}},
          Press<TFM_MultiSSIDForm>(&TFM_MultiSSIDForm::Bt_Apply),
-         [](TForm* f) { As<TFM_MultiSSIDForm>(f)->MasterSSIDEdit->SetText("lab2"); }},
+         [](TForm* f) { As<TFM_MultiSSIDForm>(f)->MasterSSIDEdit->SetText("lab2"); },
+         false,
+         {},
+         // Apply with the VLAN on sets the AP and Super G modes itself.
+         {{"ApSuperG", mib::mssidApSuperGTable, 0, [](TForm* f, UiTestSession&) {
+               auto* m = As<TFM_MultiSSIDForm>(f);
+               m->VLan_State->ChooseItem(1);
+               m->Bt_Apply->Click();
+           }}}},
         {"TFM_MultiSSIDNewForm",
          WirelessFields,
          Opener<TFM_MultiSSIDNewForm>(),
@@ -387,7 +439,11 @@ const std::vector<FormRow>& Forms() {
           {"Support", mib::rogueSupportTable},
           {"Protection", mib::rogueProtectionTable, true}},
          Press<TFM_RogueForm>(&TFM_RogueForm::Apply_Btn),
-         [](TForm* f) { NextItem(As<TFM_RogueForm>(f)->CB_Radio); }},
+         [](TForm* f) { NextItem(As<TFM_RogueForm>(f)->CB_Radio); },
+         false,
+         {},
+         {Order<TFM_RogueForm>("Detect", mib::rogueDetectTable, 0, &TFM_RogueForm::DetectBtn,
+                               true)}},
         {"TFM_Wirless",
          WirelessFields,
          [] {
@@ -422,9 +478,27 @@ const std::vector<FormRow>& Forms() {
          [](TForm* f) { As<TFM_Wirless>(f)->Ed_SSIDa->SetText("lab2"); },
          false,
          // Apply always marks the WDS settings consistent.
-         {mib::wlWdsConsistencyTable}},
+         {mib::wlWdsConsistencyTable},
+         {Order<TFM_Wirless>("SiteScan", mib::wlRefreshTable, 0, &TFM_Wirless::SiteScan),
+          Order<TFM_Wirless>("WdsConsistency", mib::wlWdsConsistencyTable, 0,
+                             &TFM_Wirless::Bt_Apply)}},
     };
     return forms;
+}
+
+// The entry of a form, by its class name; null when it has none.
+const FormRow* FormEntry(const std::string& name) {
+    for (const FormRow& r : Forms())
+        if (name == r.form) return &r;
+    return nullptr;
+}
+
+// The forms the program opens, by class name.
+std::vector<std::string> ProgramFormNames() {
+    std::vector<std::string> out;
+    for (const FormRow& r : Forms())
+        out.push_back(r.form);
+    return out;
 }
 
 // One case of a table: a form and one of its groups.
@@ -479,16 +553,24 @@ std::vector<FormCase> FormCases() {
 constexpr std::uint32_t kHoldMarginMs = 300;
 constexpr std::uint32_t kHoldCapMs = 4000;
 constexpr int kHeldForGoodMs = 60000;
+// How the question of an Apply that leaves unread settings begins.
+constexpr const char* kAskFirst = "These settings could not be read from the device";
 
 class FormIntegrity : public IntegrityTest {
 protected:
     void SetUp() override {
         IntegrityTest::SetUp();
         g_DefaultTimeout = 50;
+        // A TFTP server of our own may listen, and the device sends to it.
+        TFTPServicePort() = lmrtest::FreeUdpPort();
+        ASSERT_EQ(dev->control("tftp " + std::to_string(TFTPServicePort())), "ok");
+        LogFolderOverride() = files_.path() + "/";
     }
 
     void TearDown() override {
         form.reset();
+        LogFolderOverride().clear();
+        TFTPServicePort() = 69;
         IntegrityTest::TearDown();
     }
 
@@ -523,6 +605,18 @@ protected:
         return out;
     }
 
+    // The objects of the row's command tables and of its commands.
+    static std::vector<std::string> CommandObjects(const FormRow& r) {
+        std::vector<std::string> out;
+        std::vector<const QvSNMPVar*> tables = r.commands;
+        for (const Command& o : r.orders)
+            tables.push_back(o.table);
+        for (const QvSNMPVar* table : tables)
+            for (const QvSNMPVar* v = table; v->Oid; ++v)
+                if (*v->Oid) out.push_back(v->Oid);
+        return out;
+    }
+
     int Hits(const std::vector<std::string>& oids) {
         int n = 0;
         for (const auto& o : oids)
@@ -545,6 +639,9 @@ protected:
     }
 
     std::unique_ptr<TForm> form;
+
+private:
+    lmrtest::TempDir files_{"integrity-files"};
 };
 
 // ---------------------------------------------------------------------------
@@ -578,7 +675,7 @@ class FailedRead : public FormIntegrity, public ::testing::WithParamInterface<Ca
 TEST_P(FailedRead, ApplyUnchangedWritesNothingItDidNotRead) {
     const Case& c = GetParam();
     const GroupObjects g = Probe(*c.row, c.group->table);
-    const std::set<std::string> commands = Commands(*c.row);
+    const std::vector<std::string> commands = CommandObjects(*c.row);
     ASSERT_TRUE(g.found) << c.row->form << " makes no group of this table when it opens";
     ASSERT_FALSE(g.oids.empty());
     // A walk meets no error from a missing object (it just sees no rows), so
@@ -597,13 +694,29 @@ TEST_P(FailedRead, ApplyUnchangedWritesNothingItDidNotRead) {
 
     const bool held = g.walk && !failsInTime;
     Open(*c.row, held ? kHoldCapMs : 20000, held);
-    bool succeeded = false;
+    bool succeeded = false, failed = false;
     for (const QvSNMPRequest2Controls* live : QvSNMPRequest2Controls::Live())
-        if (integritytest::MadeFrom(*live, c.group->table))
+        if (integritytest::MadeFrom(*live, c.group->table)) {
             succeeded = succeeded || live->ReadSucceeded();
+            failed = failed || live->ReadFailed();
+        }
+    // What the user is told of every failed read of the form.
+    std::vector<std::string> failures;
+    for (const QvSNMPRequest2Controls* live : QvSNMPRequest2Controls::Live())
+        if (live->ReadFailed()) failures.push_back(live->LastReadFailure().Message);
+    std::vector<std::string> told = integritytest::ReportTexts(form.get());
+    told.insert(told.end(), boxes.texts.begin(), boxes.texts.end());
+    const std::vector<std::string> nulls = integritytest::NullShown(form.get());
+    std::vector<std::string> sets = dev->takeSetLog();
     const int hits = Hits(g.oids);
     if (!g.walk) dev->clearFaults();
-    if (c.row->apply) PressApply(*c.row, held ? kHoldCapMs : 20000, held);
+    std::vector<std::string> applySets, applyBoxes;
+    if (c.row->apply) {
+        PressApply(*c.row, held ? kHoldCapMs : 20000, held);
+        applySets = dev->takeSetLog();
+        applyBoxes = boxes.texts;
+        sets.insert(sets.end(), applySets.begin(), applySets.end());
+    }
     EXPECT_GT(hits + Hits(g.oids), 0) << "the group is never read";
     EXPECT_FALSE(succeeded) << "the group read what it should not have";
     const std::vector<std::string> claims = Claims(form.get());
@@ -613,11 +726,20 @@ TEST_P(FailedRead, ApplyUnchangedWritesNothingItDidNotRead) {
     form.reset();
     Settle();
     if (dev->control("state") != "ok running") dev->waitUntilAnswering();
+    for (const auto& oid : dev->takeSetLog())
+        sets.push_back(oid);
 
     std::vector<std::string> changed;
+    const std::set<std::string> setByTheForm = Commands(*c.row);
     for (const auto& d : Third(before, State(), nullptr))
-        if (!commands.count(d.substr(0, d.find(':')))) changed.push_back(d);
+        if (!setByTheForm.count(d.substr(0, d.find(':')))) changed.push_back(d);
     EXPECT_EQ(changed, std::vector<std::string>{}) << "objects changed after a failed read";
+    // Not even the value it holds is written back.
+    std::vector<std::string> unreadSets;
+    for (const auto& oid : sets)
+        if (integritytest::Under(oid, g.oids) && !integritytest::Under(oid, commands))
+            unreadSets.push_back(oid);
+    EXPECT_EQ(unreadSets, std::vector<std::string>{}) << "sets reached the group it did not read";
     int written = 0;
     for (const Group& other : c.row->groups)
         written += other.written ? 1 : 0;
@@ -626,9 +748,147 @@ TEST_P(FailedRead, ApplyUnchangedWritesNothingItDidNotRead) {
         EXPECT_EQ(claims, std::vector<std::string>{}) << "success claimed for nothing written";
         EXPECT_FALSE(waited);
     }
+
+    // The user sees that the read failed, and no value that is none.
+    EXPECT_EQ(nulls, std::vector<std::string>{}) << "controls show \"(NULL)\"";
+    // A text that reports a failure, in the layer's words or the form's.
+    static const std::regex failure(
+        "fail|Fail|FAIL|error|Error|could not|timed out|[Nn]o [Ss]uch|not read|not exist");
+    if (failed) {
+        static const std::regex fine("Get OK|Ok!");
+        bool shown = false;
+        std::vector<std::string> fineTexts;
+        for (const auto& t : told) {
+            for (const auto& f : failures)
+                shown = shown || (!f.empty() && t.find(f) != std::string::npos);
+            shown = shown || std::regex_search(t, failure);
+        }
+        EXPECT_TRUE(shown) << "no failure is shown; the form says: "
+                           << ::testing::PrintToString(told);
+        for (const auto& t : told)
+            if (std::regex_search(t, fine)) fineTexts.push_back(t);
+        EXPECT_EQ(fineTexts, std::vector<std::string>{}) << "a success shown after the failure";
+    }
+
+    // Apply unchanged is refused by no check on what the user cannot edit:
+    // it writes the rest after asking, or ends with the read failure alone.
+    if (c.row->apply && failed) {
+        bool asked = false, wrote = false;
+        std::vector<std::string> refusals;
+        for (const auto& t : applyBoxes) {
+            if (t.rfind(kAskFirst, 0) == 0) {
+                asked = true;
+                continue;
+            }
+            // The read failure itself, in the layer's words or the form's.
+            bool known = std::regex_search(t, failure);
+            for (const auto& f : failures)
+                known = known || (!f.empty() && t.find(f) != std::string::npos);
+            if (!known) refusals.push_back(t);
+        }
+        for (const auto& oid : applySets)
+            wrote = wrote || !integritytest::Under(oid, commands);
+        if (!wrote) {
+            EXPECT_EQ(refusals, std::vector<std::string>{}) << "Apply was refused";
+        }
+        if (wrote && c.group->written) {
+            EXPECT_TRUE(asked) << "settings were written without saying what stays unread";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, FailedRead, ::testing::ValuesIn(ReadCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Every form has an entry, and every command of a form goes out, also after
+// its own object could not be read when the form opened.
+
+TEST(FormTable, EveryFormOfTheProgramHasOneEntry) {
+    std::set<std::string> seen;
+    for (const FormRow& r : Forms())
+        EXPECT_TRUE(seen.insert(r.form).second) << "two entries for " << r.form;
+    for (const std::string& name : ProgramFormNames())
+        EXPECT_NE(FormEntry(name), nullptr) << name << " has no entry";
+}
+
+struct CommandCase {
+    const FormRow* row;
+    const Command* command;
+    std::string name;
+};
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<CommandCase> CommandCases() {
+    std::vector<CommandCase> out;
+    for (const FormRow& r : Forms())
+        for (const Command& o : r.orders)
+            out.push_back({&r, &o, std::string(r.form) + "_" + o.name});
+    return out;
+}
+
+class CommandGoesOut : public FormIntegrity, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandGoesOut, AfterItsObjectWasNotRead) {
+    const CommandCase& c = GetParam();
+    const Command& o = *c.command;
+    const std::string object = o.table[o.variable].Oid;
+    // The command's group, when the form reads it at opening, fails.
+    const Group* own = nullptr;
+    for (const Group& g : c.row->groups)
+        if (g.table == o.table) own = &g;
+    // With every read answered, the command goes out: the entry is right.
+    Open(*c.row);
+    dev->takeSetLog();
+    o.give(form.get(), ui);
+    Settle();
+    const std::vector<std::string> plain = dev->takeSetLog();
+    form.reset();
+    Settle();
+    if (dev->control("state") != "ok running") dev->waitUntilAnswering();
+    ASSERT_TRUE(std::any_of(plain.begin(), plain.end(), [&](const std::string& oid) {
+        return integritytest::Under(oid, {object});
+    })) << object << " is not set even when every read is answered";
+    ASSERT_TRUE(dev->reset());
+
+    GroupObjects g;
+    if (own) {
+        g = Probe(*c.row, own->table);
+        ASSERT_TRUE(g.found && !g.oids.empty());
+        const int hold = static_cast<int>(g.replyBoundMs + kHoldMarginMs);
+        const bool silent = (o.silent || g.walk) && g.replyBoundMs + kHoldMarginMs <= kHoldCapMs;
+        for (const auto& oid : g.oids)
+            ASSERT_TRUE(silent ? dev->fault(oid, "timeout", g.walk ? "next" : "get", hold)
+                               : dev->fault(oid, "noSuchName", g.walk ? "next" : "get"));
+    }
+    Open(*c.row);
+    if (own) {
+        bool failed = false;
+        for (const QvSNMPRequest2Controls* live : QvSNMPRequest2Controls::Live())
+            if (integritytest::MadeFrom(*live, own->table)) failed = failed || live->ReadFailed();
+        EXPECT_TRUE(failed) << "the command's group was read";
+    }
+    // The device answers again; the user gives the command.
+    ASSERT_TRUE(dev->clearFaults());
+    dev->takeSetLog();
+    waits.clear();
+    boxes.texts.clear();
+    o.give(form.get(), ui);
+    Settle();
+    const std::vector<std::string> sets = dev->takeSetLog();
+    form.reset();
+    Settle();
+    if (dev->control("state") != "ok running") dev->waitUntilAnswering();
+    EXPECT_TRUE(std::any_of(sets.begin(), sets.end(), [&](const std::string& oid) {
+        return integritytest::Under(oid, {object});
+    }))
+        << object << " was not set; sets: " << ::testing::PrintToString(sets)
+        << "; boxes: " << ::testing::PrintToString(boxes.texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, CommandGoesOut, ::testing::ValuesIn(CommandCases()),
                          [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
