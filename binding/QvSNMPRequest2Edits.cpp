@@ -300,6 +300,7 @@ void QvSNMPRequest2Edits::ClearAssociation(const ControlAssociation& a) {
             edit->OnChange = std::move(change);
         } else if (auto* combo = dynamic_cast<TComboBox*>(c)) {
             combo->SetItemIndex(-1);
+            if (combo->Style() != csDropDownList) combo->SetText("");
         } else if (auto* group = dynamic_cast<TRadioGroup*>(c)) {
             group->SetItemIndex(-1);
         } else if (auto* box = dynamic_cast<TCheckBox*>(c)) {

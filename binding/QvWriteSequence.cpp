@@ -132,8 +132,11 @@ bool QvWriteSequence::Start(Done done) {
         if (!it->command && it->group->ReadFailed()) {
             if (!firstLeftOut) firstLeftOut = it->group;
             ++s->leftOut;
+            // A probe's failure means the device has no such settings:
+            // nothing to ask about.
             const std::string name = SettingsName(*it->group);
-            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+            if (!it->group->probe && std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
             // The question (or the failure) below tells the user of it.
             it->group->ReadFailureShown();
             it = s->steps.erase(it);
@@ -152,7 +155,7 @@ bool QvWriteSequence::Start(Done done) {
         Finish(s, false, refused, nullptr); // the constraint showed its message
         return true;
     }
-    if (firstLeftOut) {
+    if (!names.empty()) {
         const int answer = MessageBox(firstLeftOut->owner, LeftOutQuestion(names), "Warning",
                                       MB_YESNO | MB_ICONWARNING);
         // The question is modal: the form (and this sequence) may go meanwhile.

@@ -43,7 +43,8 @@ public:
     // the run fails with that read's failure. When something is left, one
     // Yes/No box names what stays as it is on the device (the groups'
     // captions) and asks whether to apply the rest; No ends the run as a
-    // failure with no text and nothing written (Declined()).
+    // failure with no text and nothing written (Declined()). A probe group
+    // (the device lacks its settings) is left out without a question.
     bool Start(Done done);
     bool Running() const;
     // Whether any sequence alive now is running (a window about to close, or

@@ -380,6 +380,30 @@ TEST_F(ReadRule, AnApplyWithUnreadGroupsAsksFirst) {
         EXPECT_EQ(dev.takeSetLog(), yes ? std::vector<std::string>{kLocationOid}
                                         : std::vector<std::string>{});
     }
+    // A probe the device does not answer is left out with no question.
+    groups.clear();
+    ASSERT_TRUE(dev.fault("system.5.0", "noSuchName", "get"));
+    QvSNMPRequest2Edits* lacking = Group(kSettings, SVT_SV, 0);
+    lacking->probe = true;
+    lacking->AssociateEdits(0, "%s", new TEdit(form));
+    ReadToEnd(lacking);
+    ASSERT_TRUE(dev.clearFaults());
+    QvSNMPRequest2Edits* present = Group(kLocation, SVT_SV, 0);
+    present->AssociateEdits(0, "%s", new TEdit(form));
+    ReadToEnd(present);
+    session.Boxes().Clear();
+    dev.takeSetLog();
+    {
+        QvWriteSequence s;
+        s.Add(lacking);
+        s.Add(present);
+        ASSERT_TRUE(s.Start([](bool, const QvSNMPError&) {}));
+        ASSERT_TRUE(QvWaitWhile([&] { return s.Running(); }, 10000));
+        EXPECT_EQ(s.LeftOut(), 1);
+    }
+    EXPECT_EQ(session.Boxes().Count(), 0);
+    EXPECT_EQ(dev.takeSetLog(), std::vector<std::string>{kLocationOid});
+
     // A command of an unread group goes out with no question.
     groups.clear();
     ASSERT_TRUE(dev.fault("system.6.0", "noSuchName", "get"));

@@ -165,7 +165,7 @@ TEST_F(DevInfo, WithoutCpuAndMemoryTheBoxStaysHiddenAndRefreshLeavesThemOut) {
     f->Bt_Refa->Click();
     EXPECT_EQ(f->ApStatusRequest->request.Failures, failures);
     // Not asked, though the device would answer now.
-    EXPECT_EQ(f->Ed_CPU->Text(), "(NULL)");
+    EXPECT_EQ(f->Ed_CPU->Text(), "");
     Picture(f, "devinfo-old.png");
 }
 
@@ -174,7 +174,7 @@ TEST_F(DevInfo, AFailedReadIsShownAndTheFormStillCloses) {
     TFM_DevInfo* f = Open();
     ASSERT_EQ(ui.Boxes().Count(), 1);
     EXPECT_FALSE(ui.Boxes().Last().text.empty());
-    EXPECT_EQ(f->Ed_IPaddr->Text(), "(NULL)");
+    EXPECT_EQ(f->Ed_IPaddr->Text(), "");
     EXPECT_FALSE(f->GB_APStatus->Visible()); // the handler ended at the failure
     f->Close();
     form.reset();

@@ -104,7 +104,7 @@ TEST_F(Stats, WithoutByteCountsTheRowStaysHiddenAndRefreshLeavesThemOut) {
     const int64_t failures = f->ByteRequest->request.Failures;
     f->Bt_RfrshA->Click();
     EXPECT_EQ(f->ByteRequest->request.Failures, failures);
-    EXPECT_EQ(f->stTransmitedByteCount->Text(), "(NULL)");
+    EXPECT_EQ(f->stTransmitedByteCount->Text(), "");
     EXPECT_EQ(f->Counter("Ed_RTSSuCnta")->Text(), "1203");
     Picture(f, "stats-old.png");
 }
@@ -114,7 +114,7 @@ TEST_F(Stats, AFailedCounterReadIsShownOnceAndTheFormStillCloses) {
     TFM_Static* f = Open();
     ASSERT_EQ(ui.Boxes().Count(), 1);
     EXPECT_FALSE(ui.Boxes().Last().text.empty());
-    EXPECT_EQ(f->Counter("Ed_TranFrCnta")->Text(), "(NULL)");
+    EXPECT_EQ(f->Counter("Ed_TranFrCnta")->Text(), "");
     ASSERT_TRUE(dev->clearFaults());
     f->Bt_RfrshA->Click();
     EXPECT_EQ(ui.Boxes().Count(), 1);
