@@ -87,8 +87,9 @@ public:
     const QvSNMPError& LastReadFailure() const { return lastReadFailure_; }
     // That failure as the group's report line ("Get: ... Receive at ...").
     const std::string& LastReadFailureText() const { return lastReadFailureText_; }
-    // Marks the last read's failure as shown to the user by the caller (an
-    // exception it raised): the group shows no box of its own for it.
+    // Marks the last read's failure as shown to the user by the caller (its
+    // own message, or an exception it raised): the group shows no box of its
+    // own for it.
     void ReadFailureShown() { failureShown_ = true; }
 
     // The groups of a form whose last read failed, oldest first.
@@ -171,9 +172,10 @@ private:
 std::string QvReadOutcomeText(const TWinControl* owner, const std::string& okText);
 // The same, written to a status bar, status panel or memo.
 void QvReportReadOutcome(const TWinControl* owner, TObject* target, const std::string& okText);
-// Shows the first failed read of a form in one box (its report line), unless
-// it was already shown; for a form whose opening reads end in a handler of its
-// own. True when a read of the form failed.
+// Shows the failure text of the form's first failed read in one box, unless
+// every failure was shown already (a form without a report target gets this
+// box by itself once none of its reads runs any more). True when a read of
+// the form failed.
 bool QvShowFirstReadFailure(TWinControl* owner);
 // Refresh: reads again every group of the form whose read failed. A group
 // whose read now succeeds gets its controls back (see QvSNMPRequest2Edits).
