@@ -79,4 +79,18 @@ public:
 // The group's Read; false also when it raises.
 bool ReadNow(QvSNMPRequest2Controls* group);
 
+// --- groups whose read failed ------------------------------------------------
+// Their controls hold nothing of the device: they are emptied (no "(NULL)",
+// no list entry posing as the device's value). Nothing when the read
+// succeeded.
+void EmptyIfUnread(QvSNMPRequest2Edits* group);
+// The group's Read, then EmptyIfUnread; false when the read failed.
+bool ReadOrEmpty(QvSNMPRequest2Edits* group);
+// Whether the user can change the control: enabled and not hidden by the
+// form. A form's own Apply checks skip any other control.
+bool Usable(const TControl* c);
+// The failure of the group's last read in a status bar, in the words of the
+// group's own report.
+void ShowReadFailure(QvSNMPRequest2Controls* group, TObject* statusBar);
+
 } // namespace formparts
