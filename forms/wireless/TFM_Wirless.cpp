@@ -1884,17 +1884,30 @@ void TFM_Wirless::RefreshDone(QvSNMPRequest2Controls*, QvSNMPError* e) {
 }
 
 void TFM_Wirless::SurveyDone(QvSNMPRequest2Controls*, QvSNMPError* e) {
+    SizeSurveyColumns();
     surveyIdle = true;
     SetButtonsEnabled(true);
     StatusBar->Panels()[0]->SetText(e ? e->Message : std::string());
 }
 
-// The index column is hidden; the others share the list's width.
+// The index column is hidden; every other column is as wide as its longest
+// text (its caption or a row's), except the SSID, which may be long: it
+// takes what is left of the list's width.
 void TFM_Wirless::SizeSurveyColumns() {
-    static const int widths[] = {0, 34, 56, 70, 104, 58, 90};
     TListColumns& columns = SiteServeyListView->Columns();
-    for (int k = 0; k < columns.Count() && k < 7; ++k)
-        columns[k]->SetWidth(widths[k]);
+    const int n = columns.Count();
+    if (n == 0) return;
+    columns[0]->SetWidth(0);
+    int used = 0;
+    for (int k = 1; k + 1 < n; ++k) {
+        columns[k]->SetWidth(-2);
+        const int fitted = columns[k]->Width();
+        columns[k]->SetWidth(fitted);
+        used += fitted;
+    }
+    // The frame takes a few pixels of the list.
+    const int room = SiteServeyListView->Width() - 4;
+    if (n > 1) columns[n - 1]->SetWidth(std::max(40, room - used));
 }
 
 void TFM_Wirless::StartSurveyRead(const std::string& text) {

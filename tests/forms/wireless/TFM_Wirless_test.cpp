@@ -19,6 +19,7 @@
 #include "ui/Widgets.h"
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QWidget>
 #include <algorithm>
@@ -429,6 +430,36 @@ TEST_F(WirelessForm, SurveyKeepsTheFormOpenWhileItRuns) {
     EXPECT_EQ(form->Ed_RoMAddra0->Text(), "0050C2000001");
     EXPECT_EQ(form->Ed_SSID->Text(), "Neighbour-A");
     EXPECT_TRUE(form->CloseQuery());
+}
+
+// Each survey column but the SSID is as wide as its longest text: no type
+// or security is cut, and the columns need no sideways scrolling.
+TEST_F(WirelessForm, SurveyColumnsFitTheirLongestTexts) {
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+    ASSERT_TRUE(dev->poke(P + ".2.8.3.1.2.2", "Ad Hoc"));
+    ASSERT_TRUE(dev->poke(P + ".2.8.3.1.6.2", "WPA2-PSK"));
+    form->SiteScanClick(nullptr);
+    ASSERT_TRUE(Idle());
+    TListView* list = form->SiteServeyListView;
+    ASSERT_EQ(list->Items().Count(), 2);
+    EXPECT_EQ(list->Items()[1]->ColumnText(1), "Ad Hoc");
+    EXPECT_EQ(list->Items()[1]->ColumnText(5), "WPA2-PSK");
+    form->Show();
+    Application->ProcessMessages();
+    const QFontMetrics metrics(list->Widget()->font());
+    for (int k = 1; k + 1 < list->Columns().Count(); ++k) {
+        auto width = [&](const std::string& t) {
+            return metrics.horizontalAdvance(QString::fromStdString(t));
+        };
+        int longest = width(list->Columns()[k]->Caption());
+        for (int r = 0; r < list->Items().Count(); ++r)
+            longest = std::max(longest, width(list->Items()[r]->ColumnText(k)));
+        // A cell keeps a small margin on each side of its text.
+        EXPECT_GE(list->Columns()[k]->Width(), longest + 6) << list->Columns()[k]->Caption();
+    }
+    for (const std::string& fault : lmrtest::LayoutFaults(*form))
+        EXPECT_EQ(fault.find("SiteServeyListView"), std::string::npos) << fault;
+    form->Hide();
 }
 
 TEST_F(WirelessForm, ScanThatTimesOutLeavesTheFormUsable) {
