@@ -146,4 +146,22 @@ void ShowReadFailure(QvSNMPRequest2Controls* group, TObject* statusBar) {
     group->statusBar = own;
 }
 
+bool ConstraintsHold(const std::vector<QvSNMPRequest2Edits*>& groups) {
+    for (QvSNMPRequest2Edits* g : groups) {
+        if (!g || g->ReadFailed()) continue;
+        for (int k = 0; k < g->AssociationCount(); ++k) {
+            const ControlAssociation* a = g->Association(k);
+            if (!a || a->variable < 0 || a->variable >= g->request.vars.Count() ||
+                !g->request.vars.IsWritable(a->variable))
+                continue;
+            for (TControl* c : a->controls) {
+                auto* edit = dynamic_cast<TEdit*>(c);
+                if (!edit || !Usable(edit) || edit->ReadOnly()) continue;
+                if (!g->Constraint().CheckNow(edit)) return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace formparts

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 class QvSNMPRequest2Controls;
 class TComboBox;
@@ -92,5 +93,9 @@ bool Usable(const TControl* c);
 // The failure of the group's last read in a status bar, in the words of the
 // group's own report.
 void ShowReadFailure(QvSNMPRequest2Controls* group, TObject* statusBar);
+// The input constraints of the edits an Apply will write, checked before
+// the form changes anything of its own: false after the first one's message.
+// Groups whose read failed, and edits the user cannot change, are skipped.
+bool ConstraintsHold(const std::vector<QvSNMPRequest2Edits*>& groups);
 
 } // namespace formparts
