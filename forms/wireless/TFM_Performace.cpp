@@ -430,10 +430,17 @@ std::vector<QvSNMPRequest2Controls*> TFM_Performace::WrittenGroups() const {
 }
 
 QvSNMPRequest2Controls* TFM_Performace::UnreadGroup() const {
-    // The optional objects are no failure: their rows are simply not shown.
-    for (const auto* g : {&ApModeGroup, &SuperGGroup, &MainGroup, &RadioGroup,
-                          &RateSupportGroup, &RateStatusGroup})
-        if (*g && (*g)->ReadFailed()) return g->get();
+    // An optional object the firmware lacks is no failure: its row is simply
+    // not shown. One that answered at opening and no longer does is.
+    const std::pair<const std::unique_ptr<QvSNMPRequest2Edits>*, bool> groups[] = {
+        {&ApModeGroup, true},       {&WifiModeGroup, WifiModeRead},
+        {&GonlyGroup, GonlyRead},   {&XRGroup, XRRead},
+        {&WMMGroup, WMMRead},       {&PreambleGroup, PreambleRead},
+        {&RadioGroup, true},        {&SuperGGroup, true},
+        {&MainGroup, true},         {&RateSupportGroup, true},
+        {&RateStatusGroup, true},   {&IgmpGroup, IgmpRead}};
+    for (const auto& [g, counts] : groups)
+        if (counts && *g && (*g)->ReadFailed()) return g->get();
     return nullptr;
 }
 

@@ -634,6 +634,32 @@ TEST_F(PerformanceForm, UnreadMainGroupShowsItsFailureAndAppliesTheRest) {
     }
 }
 
+// Refresh asks again what did not answer: a rate control the device did not
+// report at opening is set up once it does, and a setting that stops
+// answering is reported.
+TEST_F(PerformanceForm, RefreshAsksAgainWhatDidNotAnswer) {
+    ASSERT_TRUE(dev->poke(kE + "2.14.1.2.1", "1"));
+    ASSERT_TRUE(dev->fault(kE + "99.1.1.40", "noSuchName", "get"));
+    TFM_Performace* f = Open();
+    EXPECT_FALSE(f->GB_DataRate->Visible());
+    EXPECT_NE(Status(f->StatusBar).find("Get: "), std::string::npos);
+    dev->clearFaults();
+    f->Bt_Refresh_aClick(nullptr);
+    Settle();
+    EXPECT_TRUE(f->GB_DataRate->Visible());
+    EXPECT_EQ(f->CB_DateStatus->Text(), "Enable");
+    EXPECT_EQ(f->RateRowsRead(), 12);
+    EXPECT_EQ(Status(f->StatusBar), "Get OK!");
+
+    // WMM answered at opening: now that it does not, that is a failure.
+    ASSERT_TRUE(dev->fault(kE + "2.3.1.17", "noSuchName", "get"));
+    f->Bt_Refresh_aClick(nullptr);
+    Settle();
+    EXPECT_EQ(f->CB_WMM->ItemIndex(), -1);
+    EXPECT_FALSE(f->CB_WMM->Enabled());
+    EXPECT_NE(Status(f->StatusBar), "Get OK!");
+}
+
 // A B/G mode the user chooses sets the rates it fixes to "Basic", and Apply
 // writes them; the other rates keep what the device holds.
 struct ModeChange {
