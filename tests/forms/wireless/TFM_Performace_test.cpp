@@ -588,6 +588,7 @@ TEST_F(PerformanceForm, UnreadMainGroupShowsItsFailureAndAppliesTheRest) {
             ASSERT_TRUE(dev->fault(kE + "2.3.1.6.1", "noSuchName", "get"));
         }
         TFM_Performace* f = Open();
+        Grab(f, std::string("performance-unread-") + c.name + ".png");
         EXPECT_TRUE(f->MainGroup->ReadFailed());
         const std::string status = Status(f->StatusBar);
         EXPECT_NE(status, "Get OK!");

@@ -997,6 +997,13 @@ TEST_F(WirelessForm, UnreadGroupIsEmptyUncheckedAndTheRestIsApplied) {
         form->Bt_RefreshClick(nullptr);
         ASSERT_TRUE(Idle());
         c.shown(form.get());
+        if (const char* dir = std::getenv("LMR_SCREENSHOT_DIR")) {
+            form->Show();
+            Application->ProcessMessages();
+            form->Widget()->grab().save(QString::fromStdString(
+                std::string(dir) + "/wireless-unread-" + c.name + ".png"));
+            form->Hide();
+        }
         EXPECT_EQ(form->StatusBar->SimpleText().rfind("Get: ", 0), 0u)
             << form->StatusBar->SimpleText();
         for (const std::string& t : {form->Ed_SSIDa->Text(), form->Ed_Keya[0]->Text()})
