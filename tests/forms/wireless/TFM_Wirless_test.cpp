@@ -1080,6 +1080,35 @@ TEST_F(WirelessForm, ChecksComeBeforeAnyChange) {
     EXPECT_EQ(form->Guest_ComboBox[0]->Text(), "enabled");
 }
 
+// The same refusal with a new-generation WPA entry on: the group key
+// interval the entries share is not taken over before it.
+TEST_F(WirelessForm, ChecksComeBeforeTheSharedIntervalChanges) {
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+    const std::string entry = P + ".2.9.2.1.";
+    ASSERT_TRUE(dev->poke(P + ".2.9.3.1.1.0", "1"));
+    ASSERT_TRUE(dev->poke(entry + "2.1.2", "1"));
+    ASSERT_TRUE(dev->poke(entry + "4.1.2", "4"));
+    ASSERT_TRUE(dev->poke(entry + "5.1.2", "1"));
+    form->Bt_RefreshClick(nullptr);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(form->savedGroupKey, "300");
+    auto* auth = form->Ed_SecAuthaTemp;
+    auth->SetItemIndex(auth->Items().IndexOf("WPA-EAP"));
+    form->Ed_SecAuthaTempChange(nullptr);
+    form->GroupKeyEdit->SetText("3600");
+    form->RadiusServerEdit->SetText("192.0.2.10");
+    form->RadiusportEdit->SetText("70000");
+    const std::string psk = form->GroupKeyPSKEdit->Text();
+    dev->takeSetLog();
+    ui.Boxes().Clear();
+    form->Bt_ApplyClick(nullptr);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_TRUE(dev->takeSetLog().empty());
+    EXPECT_EQ(form->savedGroupKey, "300");
+    EXPECT_EQ(form->GroupKeyPSKEdit->Text(), psk);
+}
+
 // The scan is a command: it goes out whatever the read of its object did.
 TEST_F(WirelessForm, ScanGoesOutAfterItsObjectsReadFailed) {
     ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
