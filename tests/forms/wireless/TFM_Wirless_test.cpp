@@ -1032,7 +1032,6 @@ TEST_F(WirelessForm, UnreadGroupIsEmptyUncheckedAndTheRestIsApplied) {
         // A change of another group is applied, with the restart it needs.
         ui.Boxes().Clear();
         ui.Boxes().Answer(mrYes);
-        form->GroupKeyPSKEdit->SetText("3600");
         form->AD_SuperMode->SetItemIndex(
             form->AD_SuperMode->Items().IndexOf("Super G without Turbo"));
         form->Bt_ApplyClick(nullptr);
