@@ -115,4 +115,53 @@ bool ReadNow(QvSNMPRequest2Controls* group) {
     }
 }
 
+void EmptyIfUnread(QvSNMPRequest2Edits* group) {
+    if (!group || !group->ReadFailed()) return;
+    for (int k = 0; k < group->AssociationCount(); ++k)
+        for (TControl* c : group->Association(k)->controls) {
+            if (auto* e = dynamic_cast<TEdit*>(c))
+                e->SetText("");
+            else if (auto* combo = dynamic_cast<TComboBox*>(c))
+                combo->SetItemIndex(-1);
+            else if (auto* check = dynamic_cast<TCheckBox*>(c))
+                check->SetChecked(false);
+            else if (auto* label = dynamic_cast<TLabel*>(c))
+                label->SetCaption("");
+        }
+}
+
+bool ReadOrEmpty(QvSNMPRequest2Edits* group) {
+    const bool ok = ReadNow(group) && !group->ReadFailed();
+    EmptyIfUnread(group);
+    return ok;
+}
+
+bool Usable(const TControl* c) { return c && c->Enabled() && c->Visible(); }
+
+void ShowReadFailure(QvSNMPRequest2Controls* group, TObject* statusBar) {
+    if (!group || !group->ReadFailed() || !statusBar) return;
+    TObject* own = group->statusBar;
+    group->statusBar = statusBar;
+    group->ReportToStatusBar(group->LastReadFailure().Message);
+    group->statusBar = own;
+}
+
+bool ConstraintsHold(const std::vector<QvSNMPRequest2Edits*>& groups) {
+    for (QvSNMPRequest2Edits* g : groups) {
+        if (!g || g->ReadFailed()) continue;
+        for (int k = 0; k < g->AssociationCount(); ++k) {
+            const ControlAssociation* a = g->Association(k);
+            if (!a || a->variable < 0 || a->variable >= g->request.vars.Count() ||
+                !g->request.vars.IsWritable(a->variable))
+                continue;
+            for (TControl* c : a->controls) {
+                auto* edit = dynamic_cast<TEdit*>(c);
+                if (!edit || !Usable(edit) || edit->ReadOnly()) continue;
+                if (!g->Constraint().CheckNow(edit)) return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace formparts

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 class QvSNMPRequest2Controls;
 class TComboBox;
@@ -78,5 +79,23 @@ public:
 
 // The group's Read; false also when it raises.
 bool ReadNow(QvSNMPRequest2Controls* group);
+
+// --- groups whose read failed ------------------------------------------------
+// Their controls hold nothing of the device: they are emptied (no "(NULL)",
+// no list entry posing as the device's value). Nothing when the read
+// succeeded.
+void EmptyIfUnread(QvSNMPRequest2Edits* group);
+// The group's Read, then EmptyIfUnread; false when the read failed.
+bool ReadOrEmpty(QvSNMPRequest2Edits* group);
+// Whether the user can change the control: enabled and not hidden by the
+// form. A form's own Apply checks skip any other control.
+bool Usable(const TControl* c);
+// The failure of the group's last read in a status bar, in the words of the
+// group's own report.
+void ShowReadFailure(QvSNMPRequest2Controls* group, TObject* statusBar);
+// The input constraints of the edits an Apply will write, checked before
+// the form changes anything of its own: false after the first one's message.
+// Groups whose read failed, and edits the user cannot change, are skipped.
+bool ConstraintsHold(const std::vector<QvSNMPRequest2Edits*>& groups);
 
 } // namespace formparts

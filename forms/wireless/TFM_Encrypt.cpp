@@ -88,6 +88,9 @@ TFM_Encrypt::TFM_Encrypt(TComponent* owner) : TForm(owner) {
         Ed_Keya[i] = NewControl<TEdit>(this, GB_KeyTable, hexNames[i], 90, 24 + 24 * i, 320, 21);
         Ed_Keyt[i] = NewControl<TEdit>(this, GB_KeyTable, asciiNames[i], 90, 24 + 24 * i, 320, 21);
         Ed_Keyt[i]->Hide();
+        // A key typed is a secret: shown as the wireless form shows it.
+        Ed_Keya[i]->SetPasswordChar('*');
+        Ed_Keyt[i]->SetPasswordChar('*');
     }
 
     NewLabel(this, p, "PassPhrase", 8, 282);
@@ -177,6 +180,7 @@ void TFM_Encrypt::FormCreate(TObject*) {
     AuthGroup->request.vars = QvSNMPVarList(mib::encryptAuthTable, MVT_SV, 0);
     AuthGroup->request.Timeout = 5000;
     AuthGroup->mode = 0;
+    AuthGroup->caption = "Authentication, Encryption, Valid Key, Key Table";
     if (bandA) {
         TS_80211a->SetCaption(g_BandCaption);
         QvSNMPVarList& v = AuthGroup->request.vars;
@@ -196,6 +200,7 @@ void TFM_Encrypt::FormCreate(TObject*) {
         CodebaseGroup->AssociateEdits(0, "%s", Codebase);
         ServerGroup = std::make_unique<QvSNMPRequest2Edits>(this);
         ServerGroup->request.vars = QvSNMPVarList(mib::encryptServerTable, SVT_SV, 0);
+        ServerGroup->caption = "Security Server Settings";
         ServerGroup->AssociateEdits(0, "%s", Ed_DNSIP);
         ServerGroup->AssociateEdits(1, "%s", Ed_DNS);
         ServerGroup->AssociateEdits(2, "%s", Ed_RadiusSrv);
@@ -224,6 +229,7 @@ void TFM_Encrypt::FormCreate(TObject*) {
     if (bandA) {
         PassPhraseA->request.Timeout = 5000;
         PassPhraseA->mode = 0;
+        PassPhraseA->caption = "PassPhrase, Cipher Type, Group Key Update Interval";
         PassPhraseA->AssociateEdits(0, "%s", Ed_PassPha);
         PassPhraseA->AssociateComboBox(1, CB_CipherTypea);
         PassPhraseA->AssociateEdits(2, "%u", Ed_GKUIa);

@@ -23,6 +23,7 @@ namespace {
 
 using formparts::Fill;
 using formparts::ReadNow;
+using formparts::ReadOrEmpty;
 
 const char* const kDataRates[] = {"Auto",  "1 Mb",  "2 Mb",  "5.5 Mb", "6 Mb",  "9 Mb", "11 Mb",
                                   "12 Mb", "18 Mb", "24 Mb", "36 Mb",  "48 Mb", "54 Mb"};
@@ -245,51 +246,65 @@ void TFM_Performace::FormCreate(TObject*) {
                                                         ? &mib::wlApModeNewNamesList
                                                         : &mib::wlApModeList;
     ApModeGroup->AssociateComboBox(0, CB_ApMode);
-    ReadNow(ApModeGroup.get());
+    ReadOrEmpty(ApModeGroup.get());
 
     // 2. The B/G mode from the new object, else from the old one.
     WifiModeGroup = NewGroup(this, mib::perfWifiModeTable, SVT_SV, 0);
+    WifiModeGroup->caption = "Wireless B/G Mode";
     WifiModeGroup->AssociateComboBox(0, CB_Gonly);
-    WifiModeRead = ReadNow(WifiModeGroup.get());
+    WifiModeRead = ReadOrEmpty(WifiModeGroup.get());
     if (!WifiModeRead) {
         WifiModeGroup->UnbindVariable(0);
         GonlyGroup = NewGroup(this, mib::perfGonlyTable, MVT_SV, 0);
+        GonlyGroup->caption = "Wireless B/G Mode";
         GonlyGroup->AssociateComboBox(0, CB_Gonly);
-        GonlyRead = ReadNow(GonlyGroup.get());
+        GonlyRead = ReadOrEmpty(GonlyGroup.get());
         rows_[7].shown = GonlyRead;
     }
 
     // 3.-6.
     XRGroup = NewGroup(this, mib::perfXRTable, MVT_SV, 0);
+    XRGroup->caption = "XR";
     XRGroup->AssociateComboBox(0, CB_XRa);
-    XRRead = ReadNow(XRGroup.get());
+    XRRead = ReadOrEmpty(XRGroup.get());
     rows_[8].shown = XRRead;
     AutoScanGroup = NewGroup(this, mib::perfAutoScanTable, MVT_SV, 0);
     AutoScanGroup->AssociateComboBox(0, CB_AuSc);
     WMMGroup = NewGroup(this, mib::perfWMMTable, SVT_SV, 0);
+    WMMGroup->caption = "Wireless Qos(WMM)";
     WMMGroup->AssociateComboBox(0, CB_WMM);
-    WMMRead = ReadNow(WMMGroup.get());
+    WMMRead = ReadOrEmpty(WMMGroup.get());
     rows_[9].shown = WMMRead;
     PreambleGroup = NewGroup(this, mib::perfPreambleTable, SVT_SV, 0);
+    PreambleGroup->caption = "Preamble";
     PreambleGroup->AssociateComboBox(0, CB_Preamble);
-    PreambleRead = ReadNow(PreambleGroup.get());
+    PreambleRead = ReadOrEmpty(PreambleGroup.get());
     rows_[10].shown = PreambleRead;
 
     // 7.-8.
     RadioGroup = NewGroup(this, mib::perfRadioTable, MVT_SV, 0, 1);
+    RadioGroup->caption = "Radio";
     RadioGroup->AssociateComboBox(0, CB_RadWava);
+    RadioGroup->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError*) {
+        formparts::EmptyIfUnread(RadioGroup.get());
+        ShowReadFailure();
+        if (Bt_Refresh_a->Enabled()) EnableButtons(true);
+    };
     ReadNow(RadioGroup.get());
     SuperGGroup = NewGroup(this, mib::perfSuperGTable, SVT_SV, 0);
+    SuperGGroup->caption = "Super G Mode";
     SuperGGroup->request.Timeout = 1000;
     const int turbo = Cap(&TMainForm::ED_Turbomode);
     SuperGGroup->request.vars.Item(0)->OptionList = turbo == 0   ? &mib::wlSuperG2List
                                                     : turbo == 2 ? &mib::wlSuperG3List
                                                                  : &mib::wlSuperG4List;
     SuperGGroup->AssociateComboBox(0, CB_SupModea);
-    ReadNow(SuperGGroup.get());
+    ReadOrEmpty(SuperGGroup.get());
 
     // 9.
     MainGroup = NewGroup(this, mib::perfMainTable, MVT_SV, 0);
+    MainGroup->caption =
+        "Data Rate, Beacon Interval, DTIM, Fragment Length, RTS Length, Transmit Power";
     MainGroup->SetStatusBar(StatusBar);
     MainGroup->AssociateEdits(0, "%s", Ed_Freqa);
     MainGroup->AssociateEdits(1, "%s", Ed_DtRta);
@@ -315,21 +330,43 @@ void TFM_Performace::FormCreate(TObject*) {
                 bound(s);
         };
     }
-    ReadNow(MainGroup.get());
+    ReadOrEmpty(MainGroup.get());
     FillDataRateCombo();
 
     // 10. The data rate control, when the device has it.
     RateSupportGroup = NewGroup(this, mib::perfRateSupportTable, SVT_SV, 0);
     RateSupportGroup->AssociateEdits(0, "%s", Ed_dataratecontrolsupport);
-    ReadNow(RateSupportGroup.get());
+    ReadOrEmpty(RateSupportGroup.get());
+    SetUpRateControl();
+
+    // 11.
+    CB_ApModeChange(nullptr);
+    CB_SupModeaChange(nullptr);
+    if (WifiModeRead || GonlyRead) CB_GonlyChange(nullptr);
+    SetEditLimits();
+
+    // 12.
+    IgmpGroup = NewGroup(this, mib::perfIgmpTable, MVT_SV, 0);
+    IgmpGroup->caption = "IGMP Snooping";
+    IgmpGroup->AssociateComboBox(0, CB_Snooping);
+    IgmpRead = ReadOrEmpty(IgmpGroup.get());
+    rows_[11].shown = IgmpRead;
+    Relayout();
+    ShowReadFailure();
+    if (!rateReadPending_) EnableButtons(true);
+}
+
+void TFM_Performace::SetUpRateControl() {
     rateControlSupported_ = Ed_dataratecontrolsupport->Text() == "1";
-    if (rateControlSupported_) {
+    if (rateControlSupported_ && !RateTable) {
         GB_DataRate->Show();
         RateStatusGroup = NewGroup(this, mib::perfRateStatusTable, MVT_SV, 0);
+        RateStatusGroup->caption = "Enable Data Rate Control";
         RateStatusGroup->AssociateComboBox(0, CB_DateStatus);
-        ReadNow(RateStatusGroup.get());
+        ReadOrEmpty(RateStatusGroup.get());
         CB_DateStatusChange(nullptr);
         RateTable = NewGroup(this, mib::perfRateTable, MVT_UMV, 1, 1);
+        RateTable->caption = "Advance Data Rate Settings";
         RateTable->BindListView(ListView1, false);
         RateTable->OnReadDone = [this](QvSNMPRequest2Controls* s, QvSNMPError* e) {
             RateTableReadDone(s, e);
@@ -356,22 +393,9 @@ void TFM_Performace::FormCreate(TObject*) {
             if (i >= 0 && (!e || e->Code == 0)) DeviceRates[i] = CB_DRate[i]->Text();
         };
         StartRateTableRead();
-    } else {
+    } else if (!rateControlSupported_) {
         GB_DataRate->Hide();
     }
-
-    // 11.
-    CB_ApModeChange(nullptr);
-    CB_SupModeaChange(nullptr);
-    if (WifiModeRead || GonlyRead) CB_GonlyChange(nullptr);
-    SetEditLimits();
-
-    // 12.
-    IgmpGroup = NewGroup(this, mib::perfIgmpTable, MVT_SV, 0);
-    IgmpGroup->AssociateComboBox(0, CB_Snooping);
-    IgmpRead = ReadNow(IgmpGroup.get());
-    rows_[11].shown = IgmpRead;
-    Relayout();
 }
 
 void TFM_Performace::StartRateTableRead() {
@@ -389,8 +413,39 @@ void TFM_Performace::StartRateTableRead() {
 }
 
 void TFM_Performace::EnableButtons(bool on) {
-    Bt_Apply_a->SetEnabled(on);
+    // Apply needs some setting of the device to write; Refresh asks again.
+    bool readSome = RadioGroup && RadioGroup->ReadState() == QvReadState::Running;
+    for (QvSNMPRequest2Controls* g : WrittenGroups())
+        readSome = readSome || g->ReadSucceeded();
+    Bt_Apply_a->SetEnabled(on && readSome);
     Bt_Refresh_a->SetEnabled(on);
+}
+
+std::vector<QvSNMPRequest2Controls*> TFM_Performace::WrittenGroups() const {
+    std::vector<QvSNMPRequest2Controls*> out;
+    for (const auto* g : {&MainGroup, &RadioGroup, &SuperGGroup, &WifiModeGroup, &GonlyGroup,
+                          &XRGroup, &WMMGroup, &PreambleGroup, &IgmpGroup, &RateStatusGroup})
+        if (*g) out.push_back(g->get());
+    return out;
+}
+
+QvSNMPRequest2Controls* TFM_Performace::UnreadGroup() const {
+    // An optional object the firmware lacks is no failure: its row is simply
+    // not shown. One that answered at opening and no longer does is.
+    const std::pair<const std::unique_ptr<QvSNMPRequest2Edits>*, bool> groups[] = {
+        {&ApModeGroup, true},       {&WifiModeGroup, WifiModeRead},
+        {&GonlyGroup, GonlyRead},   {&XRGroup, XRRead},
+        {&WMMGroup, WMMRead},       {&PreambleGroup, PreambleRead},
+        {&RadioGroup, true},        {&SuperGGroup, true},
+        {&MainGroup, true},         {&RateSupportGroup, true},
+        {&RateStatusGroup, true},   {&IgmpGroup, IgmpRead}};
+    for (const auto& [g, counts] : groups)
+        if (counts && *g && (*g)->ReadFailed()) return g->get();
+    return nullptr;
+}
+
+void TFM_Performace::ShowReadFailure() {
+    formparts::ShowReadFailure(UnreadGroup(), StatusBar);
 }
 
 bool TFM_Performace::Busy() const {
@@ -501,6 +556,7 @@ void TFM_Performace::CB_DateStatusChange(TObject* sender) {
 }
 
 void TFM_Performace::CB_GonlyChange(TObject* sender) {
+    if (sender) modeChosen_ = true;
     EnableRateCombos();
     const bool bOnly = BgMode() == 1;
     if (!bOnly) {
@@ -551,10 +607,21 @@ void TFM_Performace::SetRateComboItems() {
             Fill(c, {kDisable, kEnable, kBasic});
         ShowRate(c, shown);
     }
-    // Every rate shows what the device holds: a greyed or hidden one is
-    // never written, so it must not pretend to another value.
+    // A rate the chosen mode fixes shows "Basic" and is written so; every
+    // other one shows what the device holds: greyed or hidden it is not
+    // written, so it must not pretend to another value.
     for (int i = 0; i < kRates; ++i)
-        if (RateItem[i] >= 0) ShowRate(CB_DRate[i], DeviceRates[i]);
+        if (RateItem[i] >= 0) ShowRate(CB_DRate[i], ModeFixesRate(i) ? kBasic : DeviceRates[i]);
+}
+
+bool TFM_Performace::ModeFixesRate(int i) const {
+    if (!modeChosen_ || !CB_DRate[i]->Visible()) return false;
+    switch (BgMode()) {
+    case 0: return i <= 4 || i == 6 || i == 8; // 1, 2, 5.5, 11, 6, 12, 24 Mb
+    case 1: return i <= 1;                     // 1, 2 Mb
+    case 2: return i <= 3;                     // 1, 2, 5.5, 11 Mb
+    default: return false;
+    }
 }
 
 // --- the rate table ------------------------------------------------------------------------
@@ -583,9 +650,13 @@ void TFM_Performace::RateTableReadDone(QvSNMPRequest2Controls*, QvSNMPError* err
         if (item->SubItems().Count() > 0) DeviceRates[i] = item->SubItems()[0];
     }
     // The combos by mode, each with the device's rate.
+    modeChosen_ = false;
     EnableRateCombos();
     SetRateComboItems();
-    StatusBar->SetSimpleText("Get OK!");
+    if (UnreadGroup())
+        ShowReadFailure();
+    else
+        StatusBar->SetSimpleText("Get OK!");
     EnableButtons(true);
 }
 
@@ -597,13 +668,15 @@ int TFM_Performace::RateRowsRead() const {
 
 void TFM_Performace::AddRateRowWrites(QvWriteSequence& writes, bool all) {
     // Only rows the device gave, and only those whose combo holds a rate.
-    // An Apply writes only the rates the user can change: a hidden or greyed
-    // one keeps the device's value. A reset sets all twelve.
+    // An Apply writes the rates the user can change and those the mode the
+    // user chose fixes: any other hidden or greyed one keeps the device's
+    // value. A reset sets all twelve.
     rateRowsToWrite_.clear();
     for (int i = 0; i < kRates; ++i) {
         if (RateItem[i] < 0 || RateItem[i] >= ListView1->Items().Count()) continue;
         if (CB_DRate[i]->ItemIndex() < 0) continue;
-        if (!all && (!CB_DRate[i]->Enabled() || !CB_DRate[i]->Visible())) continue;
+        const bool editable = CB_DRate[i]->Enabled() && CB_DRate[i]->Visible();
+        if (!all && !editable && !ModeFixesRate(i)) continue;
         rateRowsToWrite_.push_back(i);
         writes.Add(RateTable.get(), false);
     }
@@ -613,6 +686,9 @@ void TFM_Performace::AddRateRowWrites(QvWriteSequence& writes, bool all) {
 
 bool TFM_Performace::CheckRange(TEdit* edit, long lo, long hi, const std::string& caption,
                                 bool clear) {
+    // Nothing the user can change is checked: a greyed edit keeps the
+    // device's value, and an unread one is not written.
+    if (!formparts::Usable(edit) || (MainGroup && MainGroup->ReadFailed())) return true;
     const long n = NumberOf(edit->Text());
     if (n >= lo && n <= hi) return true;
     MessageBox(this,
@@ -676,24 +752,40 @@ void TFM_Performace::ApplyDone(bool ok) {
 void TFM_Performace::Bt_Refresh_aClick(TObject*) {
     if (Busy() || !MainGroup) return;
     EnableButtons(false);
+    modeChosen_ = false;
+    // A setting that did not answer before is asked again.
+    if (ApModeGroup->ReadFailed()) ReadOrEmpty(ApModeGroup.get());
     if (WifiModeRead) {
-        ReadNow(WifiModeGroup.get());
-        ReadNow(SuperGGroup.get());
-    } else if (GonlyRead) {
-        ReadNow(GonlyGroup.get());
+        ReadOrEmpty(WifiModeGroup.get());
+        ReadOrEmpty(SuperGGroup.get());
+    } else {
+        if (GonlyRead) ReadOrEmpty(GonlyGroup.get());
+        if (SuperGGroup->ReadFailed()) ReadOrEmpty(SuperGGroup.get());
     }
-    ReadNow(MainGroup.get());
-    if (PreambleRead) ReadNow(PreambleGroup.get());
-    if (WMMRead) ReadNow(WMMGroup.get());
-    if (IgmpRead) ReadNow(IgmpGroup.get());
+    ReadOrEmpty(MainGroup.get());
+    if (PreambleRead) ReadOrEmpty(PreambleGroup.get());
+    if (WMMRead) ReadOrEmpty(WMMGroup.get());
+    if (IgmpRead) ReadOrEmpty(IgmpGroup.get());
     if (!RadioGroup->busy) ReadNow(RadioGroup.get());
     FillDataRateCombo();
+    if (RateSupportGroup->ReadFailed()) {
+        ReadOrEmpty(RateSupportGroup.get());
+        if (!RateTable) {
+            SetUpRateControl();
+            Relayout();
+        }
+    }
     if (rateControlSupported_ && RateStatusGroup && RateTable) {
-        ReadNow(RateStatusGroup.get());
-        StartRateTableRead();
+        if (!rateReadPending_) {
+            ReadOrEmpty(RateStatusGroup.get());
+            StartRateTableRead();
+        }
     } else {
         EnableButtons(true);
     }
+    CB_ApModeChange(nullptr);
+    CB_SupModeaChange(nullptr);
+    ShowReadFailure();
     SetEditLimits();
     // The data rate as read stays; only whether it can be changed follows.
     if (RateControlOn())

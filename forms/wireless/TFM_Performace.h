@@ -127,6 +127,8 @@ public:
     // the old object's "Enable" means g only, its "Disable" mixed.
     int BgMode() const;
     bool RateControlOn() const;
+    // Whether the B/G mode the user chose fixes rate i (from 0) to "Basic".
+    bool ModeFixesRate(int i) const;
     bool AccessPointMode() const;
     bool SuperGOff() const;
     // Whether a write sequence or an asynchronous read is running.
@@ -140,7 +142,16 @@ private:
         bool reserve; // keeps its place while hidden
     };
     void Relayout();
+    // The rate control's group box, its status and its table, once the
+    // device says it has them.
+    void SetUpRateControl();
     void StartRateTableRead();
+    // The groups an Apply may write.
+    std::vector<QvSNMPRequest2Controls*> WrittenGroups() const;
+    // The first group of the form's own settings whose read failed, or null.
+    QvSNMPRequest2Controls* UnreadGroup() const;
+    // Its failure in the status bar (nothing when every group answered).
+    void ShowReadFailure();
     void AddRateRowWrites(QvWriteSequence& writes, bool all);
     void ApplyDone(bool ok);
     void EnableButtons(bool on);
@@ -150,6 +161,9 @@ private:
     std::vector<Row> rows_;
     bool rateControlSupported_ = false;
     bool rateReadPending_ = false;
+    // The user chose the B/G mode since the last read: the rates the mode
+    // fixes are set and written.
+    bool modeChosen_ = false;
     std::vector<int> rateRowsToWrite_;
     int rateRowWriting_ = -1;
     QvWriteSequence writes_;

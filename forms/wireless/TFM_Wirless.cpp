@@ -30,6 +30,8 @@ constexpr int kRW = QvAccess::ReadWrite;
 constexpr int kRO = QvAccess::ReadOnly;
 constexpr int kInvalid = QvAccess::Invalid;
 const char* const kEmptyMac = "000000000000";
+const char* const kNoRootMac = "Please input a valid root AP MAC address.";
+const char* const kNothingChanged = "Nothing was changed.";
 
 int Cap(TEdit* TMainForm::*field) {
     return MainForm && MainForm->*field ? TMainForm::FieldAsInt(MainForm->*field) : 0;
@@ -390,6 +392,7 @@ void TFM_Wirless::FormCreate(TObject*) {
 
     // 1. SSID, channel and radio frequency of each visible band.
     req2SSID = NewGroup(mib::wlSsidTable, MVT_SV, 0, 0, 800);
+    req2SSID->caption = "Wireless Network Name(SSID), SSID Broadcast, Channel";
     if (TS_11a->TabVisible()) {
         SetAccessRange(req2SSID.get(), 0, 2, kRW);
         SetAccessRange(req2SSID.get(), 3, 4, kRO);
@@ -414,6 +417,7 @@ void TFM_Wirless::FormCreate(TObject*) {
 
     // 2. Super G, its list by the device's turbo modes.
     req2SuperG = NewGroup(mib::wlSuperGTable, SVT_SV, 0, 0, 1000);
+    req2SuperG->caption = "Super G Mode";
     const int turbo = Cap(&TMainForm::ED_Turbomode);
     req2SuperG->request.vars.Item(0)->OptionList =
         turbo == 0 ? &mib::wlSuperG2List : turbo == 2 ? &mib::wlSuperG3List : &mib::wlSuperG4List;
@@ -431,9 +435,11 @@ void TFM_Wirless::FormCreate(TObject*) {
 
     // 4. WDS consistency (optional) and the radio.
     req2WdsCons = NewGroup(mib::wlWdsConsistencyTable, MVT_SV, 0, 0, 5000);
+    req2WdsCons->caption = "WDS and Multi-SSID consistency";
     req2WdsCons->AssociateComboBox(0, CB_gmultioverwds);
     wdsConsistencyPresent = req2WdsCons->Read();
     req2Radio = NewGroup(mib::wlRadioTable, MVT_SV, 0, 1, 1000);
+    req2Radio->caption = "Radio";
     req2Radio->AssociateComboBox(0, CbxRadio);
     req2Radio->Read();
 
@@ -444,7 +450,8 @@ void TFM_Wirless::FormCreate(TObject*) {
     FillChannels(CB_Chang, Ed_ChanListg->Text(), Ed_Chang);
     Ed_SSIDa->SetMaxLength(32);
     Ed_SSIDg->SetMaxLength(32);
-    KeepUnreadGroupsGreyed();
+    EmptyUnreadGroups();
+    NoteDeviceValues();
     Relayout();
 }
 
@@ -474,6 +481,7 @@ void TFM_Wirless::CreateFirmwareAndAutoScanGroups() {
 
     // Optional: its answer decides whether the box shows.
     req2AutoScan = NewGroup(mib::wlAutoScanTable, MVT_SV, 0, 1, 0);
+    req2AutoScan->caption = "Auto Channel Scan";
     req2AutoScan->AssociateControl(0, CB_AuSc);
     CB_AuSc->Hide();
     {
@@ -486,6 +494,7 @@ void TFM_Wirless::CreateFirmwareAndAutoScanGroups() {
                 CB_AuSc->SetVisible(ok);
                 Relayout();
             }
+            if (ok) NoteDeviceValues(req2AutoScan.get());
             // Only the channel's state: the rule itself reads this group again.
             if (ok && ShownMode() == kModeAccessPoint) CB_AuScChange(nullptr);
         };
@@ -496,6 +505,7 @@ void TFM_Wirless::CreateFirmwareAndAutoScanGroups() {
 // The AP mode with the WDS peers, the b/g mode, the roots.
 void TFM_Wirless::CreateModeGroups() {
     req2ApMode = NewGroup(mib::wlApModeTable, MVT_SV, 0, 0, 2000);
+    req2ApMode->caption = "AP Mode, Remote AP MAC Address";
     req2ApMode->request.vars.Item(0)->OptionList = Cap(&TMainForm::ApmodeStringChangeSupport) == 1
                                                        ? &mib::wlApModeNewNamesList
                                                        : &mib::wlApModeList;
@@ -517,6 +527,7 @@ void TFM_Wirless::CreateModeGroups() {
     wifiModePresent = req2WifiMode->Read();
 
     req2Repeater = NewGroup(mib::wlRepeaterTable, MVT_SV, 0, 0, 1000);
+    req2Repeater->caption = "Root AP MAC Address, SSID";
     req2Repeater->AssociateEdits(0, "%h", Ed_RoMAddra0);
     req2Repeater->AssociateEdits(1, "%s", Ed_SSID);
     req2Repeater->AssociateEdits(2, "%h", Ed_CRoMAddra0);
@@ -539,6 +550,7 @@ void TFM_Wirless::CreateSecurityGroups() {
             *v->Value = outgoingKeyText_;
         };
         req2Security = std::move(g);
+        req2Security->caption = "Authentication, Key Settings";
     }
     SetAccessRange(req2Security.get(), 0, 2, kRW);
     SetAccessRange(req2Security.get(), 6, 9, kRW);
@@ -551,6 +563,7 @@ void TFM_Wirless::CreateSecurityGroups() {
 
     if (Cap(&TMainForm::Ed_KeyTypeSup) == 1) {
         req2KeyType = NewGroup(mib::wlKeyTypeTable, SVT_SV, 0, 0, 1000);
+        req2KeyType->caption = "Key Type";
         req2KeyType->AssociateComboBox(0, Ed_KeyType);
         keyTypePresent = req2KeyType->Read();
     }
@@ -570,6 +583,7 @@ void TFM_Wirless::CreateMultiSsidGroups() {
         ValidKeyRestriction();
     } else if (newMulti == 0 && Cap(&TMainForm::Ed_DelFunction) != 1) {
         req2Vlan = NewGroup(mib::wlVlanTable, MVT_SV, 0, 0, 1000);
+        req2Vlan->caption = "Guest SSIDs";
         req2Vlan->AssociateComboBox(0, Master_ComboBox);
         for (int k = 0; k < 3; ++k) {
             req2Vlan->AssociateComboBox(1 + k, Guest_ComboBox[k]);
@@ -586,6 +600,7 @@ void TFM_Wirless::CreateMultiSsidGroups() {
 // The RADIUS server, accounting and the backup servers.
 void TFM_Wirless::CreateRadiusGroups() {
     req2Radius = NewGroup(mib::wlRadiusTable, MVT_SV, 0, 0, 5000);
+    req2Radius->caption = "Radius Server Settings";
     req2Radius->AssociateComboBox(0, CiphertypeComboBox);
     req2Radius->AssociateEdits(1, "%u{n1x65535}", RadiusportEdit);
     req2Radius->AssociateEdits(2, "%u{n300x9999999}", GroupKeyEdit);
@@ -599,6 +614,7 @@ void TFM_Wirless::CreateRadiusGroups() {
     savedCipher = CiphertypeComboBox->Text();
 
     req2Accounting = NewGroup(mib::wlAccountingTable, MVT_SV, 0, 0, 0);
+    req2Accounting->caption = "Accounting Server, Accounting Port, Accounting Mode";
     req2Accounting->AssociateComboBox(0, CB_AcntEnable);
     req2Accounting->AssociateEdits(1, "%s", Ed_AcntServer);
     req2Accounting->AssociateEdits(2, "%u{n1x65535}", Ed_AcntPort);
@@ -618,6 +634,7 @@ void TFM_Wirless::CreateRadiusGroups() {
     req2BkAccountSup->Read();
     if (Ed_RaduisSupport->Text() == "1") {
         req2BkRadius = NewGroup(mib::wlBackupRadiusTable, SVT_SV, 0, 0, 1000);
+        req2BkRadius->caption = "Secondary Radius Server Settings";
         req2BkRadius->AssociateEdits(0, "%s", Ed_SecRadiusServer);
         req2BkRadius->AssociateEdits(1, "%u{n1x65535}", Ed_SecRadiusport);
         req2BkRadius->AssociateEdits(2, "%s", Ed_SecRadiusSecret);
@@ -627,6 +644,7 @@ void TFM_Wirless::CreateRadiusGroups() {
     }
     if (Ed_AccountSupport->Text() == "1") {
         req2BkAccount = NewGroup(mib::wlBackupAccountTable, MVT_SV, 0, 0, 1000);
+        req2BkAccount->caption = "Secondary Accounting Server, Accounting Port, Accounting Mode";
         req2BkAccount->AssociateComboBox(0, CB_SecAccountMode);
         req2BkAccount->AssociateEdits(1, "%s", Ed_SecAccountServer);
         req2BkAccount->AssociateEdits(2, "%u{n1x65535}", Ed_SecAccountPort);
@@ -639,12 +657,14 @@ void TFM_Wirless::CreateRadiusGroups() {
 // security the primary's change may touch.
 void TFM_Wirless::CreatePassphraseAndSurveyGroups() {
     req2Passphrase = NewGroup(mib::wlPassphraseTable, MVT_SV, 0, 0, 5000);
+    req2Passphrase->caption = "PassPhrase Settings";
     req2Passphrase->AssociateComboBox(0, CipherforPSKBox);
     req2Passphrase->AssociateEdits(1, "%u{n300x9999999}", GroupKeyPSKEdit);
     req2Passphrase->AssociateEdits(2, "%s", PassPhrasePSKEdit);
     req2Passphrase->Read();
 
     req2Refresh = NewGroup(mib::wlRefreshTable, SVT_SV, 0, 1, 5000);
+    req2Refresh->caption = "Site Survey";
     req2Refresh->AssociateComboBox(0, SiteScanComboBox);
     req2Refresh->OnWriteDone = [this](QvSNMPRequest2Controls* s, QvSNMPError* e) {
         RefreshDone(s, e);
@@ -656,10 +676,12 @@ void TFM_Wirless::CreatePassphraseAndSurveyGroups() {
 
     if (Cap(&TMainForm::NewMultiSupport) == 1) {
         req2MssidEnc = NewGroup(mib::wlMssidSecurityTable, MVT_SV, 0, 1, 5000);
+        req2MssidEnc->caption = "Multi-SSID security";
         for (int k = 0; k < 7; ++k)
             req2MssidEnc->AssociateComboBox(k, CB_MultEncyt[k]);
         req2MssidEnc->Read();
         req2MssidAuth = NewGroup(mib::wlMssidSecurityTable, MVT_SV, 0, 1, 5000);
+        req2MssidAuth->caption = "Multi-SSID security";
         for (int k = 0; k < 7; ++k)
             req2MssidAuth->AssociateComboBox(7 + k, CB_MultiAuth[k]);
     }
@@ -1147,11 +1169,15 @@ void TFM_Wirless::CB_SecRadiusModeChange(TObject*) {
     KeepUnreadGroupsGreyed();
 }
 
+// Both groups read the same SSID object: only what the user types is copied,
+// so a read that fails in one does not empty the other.
 void TFM_Wirless::Ed_SSIDChange(TObject*) {
+    if (req2Repeater && req2Repeater->ReadState() == QvReadState::Running) return;
     if (Ed_SSIDa->Text() != Ed_SSID->Text()) Ed_SSIDa->SetText(Ed_SSID->Text());
 }
 
 void TFM_Wirless::Ed_SSIDaChange(TObject*) {
+    if (req2SSID && req2SSID->ReadState() == QvReadState::Running) return;
     if (Ed_SSID->Text() != Ed_SSIDa->Text()) Ed_SSID->SetText(Ed_SSIDa->Text());
 }
 
@@ -1183,6 +1209,91 @@ void TFM_Wirless::KeepUnreadGroupsGreyed() {
         if (failed(*group))
             for (TControl* c : controls)
                 c->SetEnabled(false);
+    // What stands for an unread security group shows nothing either: no
+    // list entry may pass for the device's authentication or key.
+    if (failed(req2Security)) {
+        Ed_SecAuthaTemp->SetItemIndex(-1);
+        Ed_SecEncypa->SetItemIndex(-1);
+        Ed_SecValKeya->SetItemIndex(-1);
+        Ed_KeySize->SetItemIndex(-1);
+        if (!req2KeyType) Ed_KeyType->SetItemIndex(-1);
+        for (TEdit* e : Ed_Keya)
+            e->SetText("");
+    }
+}
+
+bool TFM_Wirless::Unread(const std::unique_ptr<QvSNMPRequest2Edits>& group) {
+    return group && group->ReadFailed();
+}
+
+std::vector<QvSNMPRequest2Edits*> TFM_Wirless::Groups() const {
+    std::vector<QvSNMPRequest2Edits*> out;
+    for (const auto* g :
+         {&req2SSID, &req2SuperG, &req2DynCh, &req2StatCh, &req2WdsCons, &req2Radio,
+          &req2Firmware, &req2AutoScan, &req2ApMode, &req2WifiMode, &req2Repeater, &req2Security,
+          &req2KeyType, &req2Radius, &req2Accounting, &req2BkRadiusSup, &req2BkAccountSup,
+          &req2BkRadius, &req2BkAccount, &req2Passphrase, &req2MssidState, &req2MssidTable,
+          &req2MssidEnc, &req2MssidAuth, &req2Vlan, &req2GuestKeyIndex})
+        if (*g) out.push_back(g->get());
+    return out;
+}
+
+void TFM_Wirless::EmptyUnreadGroups() {
+    for (QvSNMPRequest2Edits* g : Groups())
+        formparts::EmptyIfUnread(g);
+    KeepUnreadGroupsGreyed();
+    // The first failure of a setting's read is shown; objects only some
+    // firmware has are no failure (their controls are simply not shown).
+    for (const auto* g : {&req2SSID, &req2SuperG, &req2Firmware, &req2ApMode, &req2Repeater,
+                          &req2Security, &req2MssidState, &req2MssidTable, &req2Vlan,
+                          &req2Radius, &req2BkRadius, &req2BkAccount, &req2Passphrase})
+        if (Unread(*g)) {
+            formparts::ShowReadFailure(g->get(), StatusBar);
+            break;
+        }
+}
+
+namespace {
+// A control's value as the user sees it; an all-zero MAC shows as empty.
+std::string ValueOf(const TControl* c) {
+    if (auto* e = dynamic_cast<const TEdit*>(c)) return e->Text() == kEmptyMac ? "" : e->Text();
+    if (auto* combo = dynamic_cast<const TComboBox*>(c)) return combo->Text();
+    if (auto* check = dynamic_cast<const TCheckBox*>(c)) return check->Checked() ? "1" : "0";
+    return std::string();
+}
+} // namespace
+
+void TFM_Wirless::NoteDeviceValues(QvSNMPRequest2Edits* g) {
+    if (!g) return;
+    for (int k = 0; k < g->AssociationCount(); ++k)
+        for (TControl* c : g->Association(k)->controls) {
+            if (g->ReadSucceeded())
+                deviceValues_[c] = ValueOf(c);
+            else
+                deviceValues_.erase(c);
+        }
+}
+
+void TFM_Wirless::NoteDeviceValues() {
+    for (QvSNMPRequest2Edits* g : Groups())
+        NoteDeviceValues(g);
+}
+
+bool TFM_Wirless::WritesChangeSomething(const std::vector<QvSNMPRequest2Edits*>& writes) const {
+    if (outgoingKey_ >= 0 || mssidSelectionsPending_) return true;
+    for (QvSNMPRequest2Edits* g : writes) {
+        if (!g || g->ReadFailed()) continue;
+        for (int k = 0; k < g->AssociationCount(); ++k) {
+            const ControlAssociation* a = g->Association(k);
+            if (!g->request.vars.IsWritable(a->variable)) continue;
+            for (TControl* c : a->controls) {
+                // A value still on its way counts as the device's.
+                auto it = deviceValues_.find(c);
+                if (it != deviceValues_.end() && it->second != ValueOf(c)) return true;
+            }
+        }
+    }
+    return false;
 }
 
 void TFM_Wirless::SetEditable(TEdit* edit, bool editable) {
@@ -1259,7 +1370,8 @@ void TFM_Wirless::Bt_RefreshClick(TObject*) {
     if (!fullLayout) {
         // The visible channel list follows every read.
         AD_SuperModeChange(nullptr);
-        KeepUnreadGroupsGreyed();
+        EmptyUnreadGroups();
+        NoteDeviceValues();
         return;
     }
 
@@ -1312,7 +1424,8 @@ void TFM_Wirless::Bt_RefreshClick(TObject*) {
     FixedMaxLengths();
     SecurityLayout();
     KeyDisplayConversion();
-    KeepUnreadGroupsGreyed();
+    EmptyUnreadGroups();
+    NoteDeviceValues();
 }
 
 // --- apply checks ------------------------------------------------------------------
@@ -1422,6 +1535,7 @@ bool TFM_Wirless::ValidateMacAddresses() {
             }
         SetAccessRange(req2ApMode.get(), 1, 8, kRW);
     } else if (m == 3) {
+        if (Unread(req2Repeater)) return true;
         if (Ed_RoMAddra0->Text().empty()) {
             Warn("Please input MAC address in blank space!", "Error");
             FocusControl(Ed_RoMAddra0);
@@ -1431,8 +1545,20 @@ bool TFM_Wirless::ValidateMacAddresses() {
             Warn("The length is 12 in IEEE802.11g Root AP MAC Address.", "Error");
             return false;
         }
+        // No AP has the all-zero address: the device would refuse it only
+        // after the writes before it went out.
+        if (Ed_RoMAddra0->Text() == kEmptyMac) {
+            Warn(kNoRootMac, "Error");
+            FocusControl(Ed_RoMAddra0);
+            return false;
+        }
         return true;
     } else if (m == 4) {
+        if (Unread(req2Repeater)) return true;
+        if (Ed_CRoMAddra0->Text() == kEmptyMac) {
+            Warn(kNoRootMac, "Error");
+            return false;
+        }
         if (Ed_SSID->Text().empty()) {
             Warn("Please input the SSID.", "Warning");
             FocusControl(Ed_SSID);
@@ -1453,6 +1579,8 @@ bool TFM_Wirless::ValidateMacAddresses() {
 
 bool TFM_Wirless::ValidateSecuritySettings() {
     outgoingKey_ = -1;
+    // Without the device's authentication nothing of it is checked or sent.
+    if (Unread(req2Security)) return true;
     SetAccessRange(req2Security.get(), 1, 2, kInvalid);
     SetAccessRange(req2Security.get(), 6, 9, kInvalid);
     SetAccessRange(req2Passphrase.get(), 0, 2, kInvalid);
@@ -1568,6 +1696,8 @@ bool TFM_Wirless::CheckGuestKeyIndex() {
 // --- apply -------------------------------------------------------------------------
 
 bool TFM_Wirless::PlanSecurityWrites(std::vector<QvSNMPRequest2Edits*>& out, int a) {
+    // An unread authentication decides no security write: it stays as it is.
+    if (Unread(req2Security)) return true;
     const std::string mode = ED_APModeTempComboBox->Text();
     auto sec = [&] { out.push_back(req2Security.get()); };
     if (mode == "Access Point") {
@@ -1683,12 +1813,19 @@ bool TFM_Wirless::MultiSsidStep(int a) {
 
 // The SSIDs. False when the Apply stops.
 bool TFM_Wirless::CheckSsids() {
-    if (TS_11a->TabVisible()) SelectText(Ed_SecAutha, Ed_SecAuthaTemp->Text());
-    if (Ed_SSIDa->Text().size() > 32 || Ed_SSIDg->Text().size() > 32) {
+    if (TS_11a->TabVisible() && !Unread(req2Security))
+        SelectText(Ed_SecAutha, Ed_SecAuthaTemp->Text());
+    // Only an SSID the user can change is checked: an unread one is not
+    // written, and a hidden one stands for the repeater's, checked below.
+    const bool unread = Unread(req2SSID);
+    const bool checkA = !unread && formparts::Usable(Ed_SSIDa);
+    const bool checkG = !unread && formparts::Usable(Ed_SSIDg);
+    if ((checkA && Ed_SSIDa->Text().size() > 32) || (checkG && Ed_SSIDg->Text().size() > 32)) {
         Warn("The Max Length of SSID is 32.!", "Warning");
         MacEditRule();
         return false;
     }
+    if (!checkA) return CheckRepeaterSsid();
     if (Ed_SSIDa->Text().empty()) {
         Warn("Please Input SSID.", "Warning");
         MacEditRule();
@@ -1706,9 +1843,14 @@ bool TFM_Wirless::CheckSsids() {
         MacEditRule();
         return false;
     }
+    return CheckRepeaterSsid();
+}
+
+bool TFM_Wirless::CheckRepeaterSsid() {
     const std::string modeText = ED_APModeTempComboBox->Text();
     if (!fullLayout || (!Contains(modeText, "Client") && !Contains(modeText, "Repeater")))
         return true;
+    if (Unread(req2Repeater) || !Ed_SSID->Enabled()) return true;
     // The repeater's or client's SSID: a refusal leaves the MAC edits as they are.
     const std::string t = Ed_SSID->Text();
     auto fail = [&](const char* text, const char* caption) {
@@ -1724,79 +1866,48 @@ bool TFM_Wirless::CheckSsids() {
     return true;
 }
 
-// The checks of the full layout, and the old-generation guests'
-// write when the mode or Super G takes them off. False when the Apply stops.
-bool TFM_Wirless::CheckFullLayoutInput(std::vector<QvSNMPRequest2Edits*>& writes) {
+// The checks of the full layout. False when the Apply stops.
+bool TFM_Wirless::CheckFullLayoutInput() {
     if (Cap(&TMainForm::NewMultiSupport) == 1 && !CheckPrimarySsidUnique()) {
         FocusControl(Ed_SSIDa);
         return false;
     }
     if (!CheckWdsDuplicates() || !ValidateMacAddresses() || !ValidateSecuritySettings())
         return false;
-    if (!req2Vlan) return true;
-    if (!CheckGuestKeyIndex()) return false;
+    return !req2Vlan || CheckGuestKeyIndex();
+}
+
+bool TFM_Wirless::GuestsRule(bool apply) {
+    if (!req2Vlan) return false;
     // Guests and the VLAN stay only in the plain access-point mode with
     // Super G off, found by its name in every Super G list.
     const bool superGOff = AD_SuperMode->Text() == "Disable";
-    const bool wep =
-        Ed_SecAuthaTemp->Text() == "Open System" || Ed_SecAuthaTemp->Text() == "Shared Key";
+    // An unread authentication counts as WEP: the guests' encryption is
+    // then changed only for Super G.
+    const bool wep = Unread(req2Security) || Ed_SecAuthaTemp->Text() == "Open System" ||
+                     Ed_SecAuthaTemp->Text() == "Shared Key";
     if (ShownMode() == kModeAccessPoint && superGOff) {
-        if (!wep) {
+        if (wep) return false;
+        if (apply)
             for (TComboBox* c : GuestEncry_ComboBox)
                 c->SetItemIndex(0);
-            writes.push_back(req2Vlan.get());
-        }
         return true;
     }
-    Master_ComboBox->SetItemIndex(0);
-    for (TComboBox* c : Guest_ComboBox)
-        c->SetItemIndex(0);
-    if (!wep || !superGOff)
-        for (TComboBox* c : GuestEncry_ComboBox)
+    if (apply) {
+        Master_ComboBox->SetItemIndex(0);
+        for (TComboBox* c : Guest_ComboBox)
             c->SetItemIndex(0);
-    writes.push_back(req2Vlan.get());
+        if (!wep || !superGOff)
+            for (TComboBox* c : GuestEncry_ComboBox)
+                c->SetItemIndex(0);
+    }
     return true;
 }
 
-// The short write path.
-void TFM_Wirless::StartShortWrite() {
-    sequence_.Add(req2SSID.get());
-    sequence_.Add(req2SuperG.get());
-    if (autoScanPresent && req2AutoScan) sequence_.Add(req2AutoScan.get());
-    sequence_.Add(req2Radio.get());
-    SetButtonsEnabled(false);
-    sequence_.Start([this](bool ok, const QvSNMPError&) {
-        SetButtonsEnabled(true);
-        surveyAllowed = true;
-        if (!ok) {
-            StatusBar->SetSimpleText("Setting error!");
-            return;
-        }
-        auto* w = new TFM_Waiting(Application);
-        w->ShowModal();
-        delete w;
-        Bt_RefreshClick(nullptr);
-    });
-}
-
-// The full write path, the essential writes first, every result counted.
-void TFM_Wirless::StartFullWrite(std::vector<QvSNMPRequest2Edits*> writes) {
-    const int a = Ed_SecAutha->Items().IndexOf(Ed_SecAuthaTemp->Text());
+bool TFM_Wirless::PlanFullWrite(std::vector<QvSNMPRequest2Edits*>& writes, int a) {
     std::vector<QvSNMPRequest2Edits*> security;
-    if (!PlanSecurityWrites(security, a)) {
-        Warn("SelectToset set faild.", "Warning");
-        StatusBar->SetSimpleText("Setting error!");
-        surveyAllowed = true;
-        MacEditRule();
-        return;
-    }
-    if (Cap(&TMainForm::NewMultiSupport) == 1 && CB_MultEnable->ItemIndex() == 1) {
-        MultiSsidStep(a);
-        if (mssidSelectionsPending_) {
-            writes.push_back(req2MssidEnc.get());
-            writes.push_back(req2MssidAuth.get());
-        }
-    }
+    if (!PlanSecurityWrites(security, a)) return false;
+    if (GuestsRule(false)) writes.push_back(req2Vlan.get());
     writes.push_back(req2ApMode.get());
     writes.push_back(req2SSID.get());
     writes.push_back(req2SuperG.get());
@@ -1807,14 +1918,58 @@ void TFM_Wirless::StartFullWrite(std::vector<QvSNMPRequest2Edits*> writes) {
     if (autoScanPresent) writes.push_back(req2AutoScan.get());
     if (keyTypePresent && req2KeyType) writes.push_back(req2KeyType.get());
     if (accountingPresent) writes.push_back(req2Accounting.get());
-    if (IsEap(a)) {
+    if (IsEap(a) && !Unread(req2Security)) {
         if (req2BkRadius) writes.push_back(req2BkRadius.get());
         if (req2BkAccount) writes.push_back(req2BkAccount.get());
     }
-    if (wdsConsistencyPresent) {
-        CB_gmultioverwds->SetItemIndex(1);
-        writes.push_back(req2WdsCons.get());
+    if (wdsConsistencyPresent) writes.push_back(req2WdsCons.get());
+    return true;
+}
+
+// The short write path.
+void TFM_Wirless::StartShortWrite() {
+    std::vector<QvSNMPRequest2Edits*> writes = {req2SSID.get(), req2SuperG.get()};
+    if (autoScanPresent && req2AutoScan) writes.push_back(req2AutoScan.get());
+    writes.push_back(req2Radio.get());
+    changesSomething_ = WritesChangeSomething(writes);
+    for (auto* g : writes)
+        sequence_.Add(g);
+    SetButtonsEnabled(false);
+    sequence_.Start([this](bool ok, const QvSNMPError&) {
+        SetButtonsEnabled(true);
+        surveyAllowed = true;
+        if (!ok) {
+            StatusBar->SetSimpleText("Setting error!");
+            return;
+        }
+        if (NothingChanged()) return;
+        auto* w = new TFM_Waiting(Application);
+        w->ShowModal();
+        delete w;
+        Bt_RefreshClick(nullptr);
+    });
+}
+
+// The full write path, the essential writes first, every result counted.
+// The checks have passed: from here on the form makes its own changes.
+void TFM_Wirless::StartFullWrite(std::vector<QvSNMPRequest2Edits*> writes) {
+    const int a = Ed_SecAutha->Items().IndexOf(Ed_SecAuthaTemp->Text());
+    GuestsRule(true);
+    if (Cap(&TMainForm::NewMultiSupport) == 1 && CB_MultEnable->ItemIndex() == 1 &&
+        !Unread(req2Security)) {
+        MultiSsidStep(a);
+        if (mssidSelectionsPending_) {
+            auto at = writes.begin();
+            if (at != writes.end() && *at == req2Vlan.get()) ++at;
+            writes.insert(at, {req2MssidEnc.get(), req2MssidAuth.get()});
+        }
     }
+    // The consistency flag is the form's own mark, set by every Apply: no
+    // setting of the user's.
+    std::vector<QvSNMPRequest2Edits*> settings = writes;
+    std::erase(settings, req2WdsCons.get());
+    changesSomething_ = WritesChangeSomething(settings);
+    if (wdsConsistencyPresent) CB_gmultioverwds->SetItemIndex(1);
     for (auto* g : writes)
         sequence_.Add(g);
     const int p = ShownMode();
@@ -1825,9 +1980,22 @@ void TFM_Wirless::StartFullWrite(std::vector<QvSNMPRequest2Edits*> writes) {
 
 void TFM_Wirless::Bt_ApplyClick(TObject*) {
     if (sequence_.Running() || !surveyIdle) return;
+    mssidSelectionsPending_ = false;
     if (!CheckSsids()) return;
     std::vector<QvSNMPRequest2Edits*> writes;
-    if (fullLayout && !CheckFullLayoutInput(writes)) return MacEditRule();
+    if (fullLayout) {
+        if (!CheckFullLayoutInput()) return MacEditRule();
+        const int a = Ed_SecAutha->Items().IndexOf(Ed_SecAuthaTemp->Text());
+        if (!PlanFullWrite(writes, a)) {
+            Warn("SelectToset set faild.", "Warning");
+            StatusBar->SetSimpleText("Setting error!");
+            surveyAllowed = true;
+            MacEditRule();
+            return;
+        }
+        // The edits' own limits too, before anything of the form changes.
+        if (!formparts::ConstraintsHold(writes)) return MacEditRule();
+    }
     // The channels chosen go out through their bound edits.
     Ed_Chana->SetText(CB_Chana->Text());
     if (TS_11g->TabVisible()) Ed_Chang->SetText(CB_Chang->Text());
@@ -1835,6 +2003,18 @@ void TFM_Wirless::Bt_ApplyClick(TObject*) {
         StartFullWrite(std::move(writes));
     else
         StartShortWrite();
+}
+
+bool TFM_Wirless::NothingChanged() {
+    // An Apply that left unread settings as they are and sent nothing
+    // else new needs no restart, and has no success to report.
+    if (changesSomething_) return false;
+    // Left out by the write sequence, or by the form itself (an unread
+    // authentication plans no security write).
+    if (sequence_.LeftOut() == 0 && !Unread(req2Security)) return false;
+    StatusBar->SetSimpleText(kNothingChanged);
+    NoteDeviceValues();
+    return true;
 }
 
 void TFM_Wirless::ApplyDone(bool ok, bool wdsMode) {
@@ -1850,6 +2030,11 @@ void TFM_Wirless::ApplyDone(bool ok, bool wdsMode) {
         MacEditRule();
         return;
     }
+    if (NothingChanged()) {
+        surveyAllowed = true;
+        MacEditRule();
+        return;
+    }
     auto* w = new TFM_Waiting(Application);
     if (wdsMode) w->Countdown = 45;
     w->ShowModal();
@@ -1859,6 +2044,7 @@ void TFM_Wirless::ApplyDone(bool ok, bool wdsMode) {
     req2ApMode->Read();
     MacEditRule();
     surveyAllowed = true;
+    NoteDeviceValues();
 }
 
 // --- site survey -------------------------------------------------------------------
@@ -1884,17 +2070,30 @@ void TFM_Wirless::RefreshDone(QvSNMPRequest2Controls*, QvSNMPError* e) {
 }
 
 void TFM_Wirless::SurveyDone(QvSNMPRequest2Controls*, QvSNMPError* e) {
+    SizeSurveyColumns();
     surveyIdle = true;
     SetButtonsEnabled(true);
     StatusBar->Panels()[0]->SetText(e ? e->Message : std::string());
 }
 
-// The index column is hidden; the others share the list's width.
+// The index column is hidden; every other column is as wide as its longest
+// text (its caption or a row's), except the SSID, which may be long: it
+// takes what is left of the list's width.
 void TFM_Wirless::SizeSurveyColumns() {
-    static const int widths[] = {0, 34, 56, 70, 104, 58, 90};
     TListColumns& columns = SiteServeyListView->Columns();
-    for (int k = 0; k < columns.Count() && k < 7; ++k)
-        columns[k]->SetWidth(widths[k]);
+    const int n = columns.Count();
+    if (n == 0) return;
+    columns[0]->SetWidth(0);
+    int used = 0;
+    for (int k = 1; k + 1 < n; ++k) {
+        columns[k]->SetWidth(-2);
+        const int fitted = columns[k]->Width();
+        columns[k]->SetWidth(fitted);
+        used += fitted;
+    }
+    // The frame takes a few pixels of the list.
+    const int room = SiteServeyListView->Width() - 4;
+    if (n > 1) columns[n - 1]->SetWidth(std::max(40, room - used));
 }
 
 void TFM_Wirless::StartSurveyRead(const std::string& text) {

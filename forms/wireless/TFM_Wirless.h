@@ -2,6 +2,7 @@
 // Home > Wireless: SSID, channel, Super G, radio, AP mode with its WDS and
 // repeater addresses, the primary SSID's security with the RADIUS and
 // accounting servers, and the site survey of the repeater and client modes.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,16 +253,39 @@ private:
     void ShowKeys();
     void SetOutgoingKey(int k);
     bool PlanSecurityWrites(std::vector<QvSNMPRequest2Edits*>& out, int a);
-    // Apply's steps.
+    // Apply's steps: every check comes before the form changes anything.
     bool CheckSsids();
-    bool CheckFullLayoutInput(std::vector<QvSNMPRequest2Edits*>& writes);
+    bool CheckRepeaterSsid();
+    bool CheckFullLayoutInput();
+    // The groups the full write path sends, in order (the Multi-SSID ones
+    // aside); false when the security write has no plan for the mode.
+    bool PlanFullWrite(std::vector<QvSNMPRequest2Edits*>& writes, int a);
+    // Whether the old-generation guests' VLAN group is written; apply sets
+    // its boxes as the mode and Super G require.
+    bool GuestsRule(bool apply);
     void StartShortWrite();
     void StartFullWrite(std::vector<QvSNMPRequest2Edits*> writes);
     bool MultiSsidStep(int a);
     void ApplyDone(bool ok, bool wdsMode);
+    // After an Apply that succeeded: true (and says so) when it left unread
+    // groups out and sent no value the device did not hold.
+    bool NothingChanged();
     bool AnyBusy() const;
 
+    // Every group of the form that exists.
+    std::vector<QvSNMPRequest2Edits*> Groups() const;
+    static bool Unread(const std::unique_ptr<QvSNMPRequest2Edits>& group);
+    // Empties the controls of the groups whose read failed.
+    void EmptyUnreadGroups();
+    // What the controls of the groups read show now: the device's values.
+    void NoteDeviceValues();
+    void NoteDeviceValues(QvSNMPRequest2Edits* group);
+    // Whether the writes would send any value other than the device's.
+    bool WritesChangeSomething(const std::vector<QvSNMPRequest2Edits*>& writes) const;
+
     QvWriteSequence sequence_;
+    std::map<const TControl*, std::string> deviceValues_;
+    bool changesSomething_ = true;
     bool mssidSelectionsPending_ = false;
     int outgoingKey_ = -1; // the key the next security write sends, -1 none
     std::string outgoingKeyText_;

@@ -262,12 +262,20 @@ TEST_F(EncryptForm, NoCaptionIsClippedOrOverlaps) {
     }
 }
 
-// The passphrase is a secret like the keys: never shown.
+// The passphrase is a secret like the keys: never shown; a key typed in
+// either form (hexadecimal or text) is masked too.
 TEST_F(EncryptForm, SecretsAreMasked) {
     TFM_Encrypt* f = Open();
     EXPECT_EQ(f->Ed_PassPha->PasswordChar(), '*');
     EXPECT_EQ(f->Ed_RadiusSec->PasswordChar(), '*');
     EXPECT_EQ(f->Ed_PassPha->Text(), "lab-passphrase");
+    for (int i = 0; i < 4; ++i) {
+        for (TEdit* e : {f->Ed_Keya[i], f->Ed_Keyt[i]}) {
+            e->SetText("0A1B2C3D4E");
+            EXPECT_EQ(e->PasswordChar(), '*') << e->Name();
+            EXPECT_EQ(e->Text(), "0A1B2C3D4E") << e->Name();
+        }
+    }
 }
 
 // Band 1's AP mode is the object every other form reads, at instance .1:

@@ -8,6 +8,7 @@
 #include "binding/QvWaitIdle.h"
 #include "ui/ListView.h"
 #include "ui/PageControl.h"
+#include "support/SilentPort.h"
 #include "tests/forms/admin/admin_fixture.h"
 
 #include <algorithm>
@@ -566,5 +567,157 @@ TEST_F(PerformanceForm, DataRateGoesToTheDeviceWithoutItsUnit) {
     f = Open();
     EXPECT_EQ(f->CB_DtRta->Text(), "5.5 Mb");
 }
+
+// The main group unread, on a device that refuses it or on one that does not
+// answer at all: the failure is shown, the greyed edits are empty, are not
+// checked by Apply, and Apply writes the groups that were read.
+TEST_F(PerformanceForm, UnreadMainGroupShowsItsFailureAndAppliesTheRest) {
+    struct Case {
+        const char* name;
+        bool silent;
+    } cases[] = {{"refused", false}, {"silent", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        lmrtest::SilentPort silent;
+        if (c.silent) {
+            ASSERT_TRUE(silent.ok());
+            g_DefaultDevice.Port = silent.port();
+            g_DefaultTimeout = 20;
+        } else {
+            ASSERT_TRUE(dev->fault(kE + "2.3.1.6.1", "noSuchName", "get"));
+        }
+        TFM_Performace* f = Open();
+        Grab(f, std::string("performance-unread-") + c.name + ".png");
+        EXPECT_TRUE(f->MainGroup->ReadFailed());
+        const std::string status = Status(f->StatusBar);
+        EXPECT_NE(status, "Get OK!");
+        EXPECT_NE(status.find("Get: "), std::string::npos) << status;
+        for (TEdit* e : {f->Ed_BeInta, f->Ed_DTIMa, f->Ed_FragLena, f->Ed_RTSa}) {
+            EXPECT_EQ(e->Text(), "") << e->Name();
+            EXPECT_FALSE(e->Enabled()) << e->Name();
+        }
+        for (TComboBox* combo : {f->CB_DtRta, f->CB_TranPa}) {
+            EXPECT_EQ(combo->ItemIndex(), -1) << combo->Name();
+            EXPECT_FALSE(combo->Enabled()) << combo->Name();
+        }
+        ui.Boxes().Clear();
+        ui.Boxes().Answer(mrYes);
+        SetLog();
+        if (c.silent) {
+            // Nothing was read, so nothing can be written.
+            EXPECT_FALSE(f->Bt_Apply_a->Enabled());
+            EXPECT_TRUE(f->Bt_Refresh_a->Enabled());
+        } else {
+            Apply();
+            for (const auto& text : ui.Boxes().Texts())
+                EXPECT_EQ(text.find("Please input a number"), std::string::npos) << text;
+            const auto log = SetLog();
+            for (const auto& oid : kMainWrites)
+                EXPECT_EQ(std::count(log.begin(), log.end(), oid), 0) << oid;
+            for (const char* oid : {"2.3.1.24.0", "2.3.1.17.0", "2.3.1.19.0", "2.3.1.29.1",
+                                    "2.3.1.12.1"})
+                EXPECT_EQ(std::count(log.begin(), log.end(), oid), 1) << oid;
+            EXPECT_EQ(Status(f->StatusBar), "Setting Success!");
+
+            // Answered again, Refresh gives the settings back.
+            dev->clearFaults();
+            f->Bt_Refresh_aClick(nullptr);
+            Settle();
+            EXPECT_EQ(f->Ed_BeInta->Text(), "100");
+            EXPECT_TRUE(f->Ed_BeInta->Enabled());
+            EXPECT_EQ(Status(f->StatusBar), "Get OK!");
+        }
+        form.reset();
+        g_DefaultDevice.Port = static_cast<uint16_t>(dev->port());
+        g_DefaultTimeout = 100;
+        dev->clearFaults();
+    }
+}
+
+// Refresh asks again what did not answer: a rate control the device did not
+// report at opening is set up once it does, and a setting that stops
+// answering is reported.
+TEST_F(PerformanceForm, RefreshAsksAgainWhatDidNotAnswer) {
+    ASSERT_TRUE(dev->poke(kE + "2.14.1.2.1", "1"));
+    ASSERT_TRUE(dev->fault(kE + "99.1.1.40", "noSuchName", "get"));
+    TFM_Performace* f = Open();
+    EXPECT_FALSE(f->GB_DataRate->Visible());
+    EXPECT_NE(Status(f->StatusBar).find("Get: "), std::string::npos);
+    dev->clearFaults();
+    f->Bt_Refresh_aClick(nullptr);
+    Settle();
+    EXPECT_TRUE(f->GB_DataRate->Visible());
+    EXPECT_EQ(f->CB_DateStatus->Text(), "Enable");
+    EXPECT_EQ(f->RateRowsRead(), 12);
+    EXPECT_EQ(Status(f->StatusBar), "Get OK!");
+
+    // WMM answered at opening: now that it does not, that is a failure.
+    ASSERT_TRUE(dev->fault(kE + "2.3.1.17", "noSuchName", "get"));
+    f->Bt_Refresh_aClick(nullptr);
+    Settle();
+    EXPECT_EQ(f->CB_WMM->ItemIndex(), -1);
+    EXPECT_FALSE(f->CB_WMM->Enabled());
+    EXPECT_NE(Status(f->StatusBar), "Get OK!");
+}
+
+// A B/G mode the user chooses sets the rates it fixes to "Basic", and Apply
+// writes them; the other rates keep what the device holds.
+struct ModeChange {
+    const char* name;
+    const char* from;    // adWIFIMode: 0 "11g only", 1 "11b only", 2 "Mixed"
+    const char* to;      // the entry chosen
+    const char* control; // the rate control
+    std::vector<int> basic;
+};
+
+void PrintTo(const ModeChange& c, std::ostream* os) { *os << c.name; }
+
+class PerformanceModeChanges : public PerformanceForm,
+                               public ::testing::WithParamInterface<ModeChange> {};
+
+TEST_P(PerformanceModeChanges, ChosenModeSetsAndWritesItsRates) {
+    const ModeChange& c = GetParam();
+    ASSERT_TRUE(dev->poke(kE + "2.3.1.24.0", c.from));
+    ASSERT_TRUE(dev->poke(kE + "2.14.1.2.1", c.control));
+    // Every rate enabled: each one the mode fixes must change.
+    for (int n = 1; n <= 12; ++n) ASSERT_TRUE(dev->poke(kE + Rate(n), "1"));
+    TFM_Performace* f = Open();
+    ASSERT_EQ(f->RateRowsRead(), 12);
+    Choose(f->CB_Gonly, c.to);
+    for (int n = 1; n <= 12; ++n) {
+        const bool basic = std::count(c.basic.begin(), c.basic.end(), n) > 0;
+        if (f->CB_DRate[n - 1]->Visible()) {
+            EXPECT_EQ(f->CB_DRate[n - 1]->Text(), basic ? "Basic" : "Enable") << n;
+        }
+    }
+    SetLog();
+    Apply();
+    const auto log = SetLog();
+    for (int n = 1; n <= 12; ++n) {
+        const bool basic = std::count(c.basic.begin(), c.basic.end(), n) > 0;
+        EXPECT_EQ(dev->peek(kE + Rate(n)), basic ? "2" : "1") << n;
+        if (basic) {
+            EXPECT_EQ(std::count(log.begin(), log.end(), Rate(n)), 1) << n;
+        }
+    }
+    EXPECT_EQ(Status(f->StatusBar), "Setting Success!");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByChange, PerformanceModeChanges,
+    ::testing::Values(ModeChange{"MixedToGOnly", "2", "11g only", "1", {1, 2, 3, 4, 5, 7, 9}},
+                      ModeChange{"MixedToGOnlyControlOff", "2", "11g only", "0",
+                                 {1, 2, 3, 4, 5, 7, 9}},
+                      ModeChange{"MixedToBOnly", "2", "11b only", "1", {1, 2}},
+                      ModeChange{"GOnlyToMixed", "0", "Mixed", "1", {1, 2, 3, 4}},
+                      ModeChange{"GOnlyToBOnly", "0", "11b only", "1", {1, 2}},
+                      ModeChange{"BOnlyToMixed", "1", "Mixed", "1", {1, 2, 3, 4}},
+                      ModeChange{"BOnlyToGOnly", "1", "11g only", "1", {1, 2, 3, 4, 5, 7, 9}},
+                      ModeChange{"BOnlyToGOnlyControlOff", "1", "11g only", "0",
+                                 {1, 2, 3, 4, 5, 7, 9}}),
+    [](const ::testing::TestParamInfo<ModeChange>& info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "ui/Widgets.h"
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QWidget>
 #include <algorithm>
@@ -301,6 +302,12 @@ TEST_F(WirelessForm, RefusedApplyShowsItsMessageAndWritesNothing) {
              f->Ed_Keya[0]->SetText("12345");
          },
          "The Length of the 1st key in IEEE802.11g must be 10!", "Warning"},
+        {"root mac all zero",
+         [](TFM_Wirless* f) {
+             f->ED_APModeComboBox->SetItemIndex(3);
+             f->Ed_RoMAddra0->SetText("000000000000");
+         },
+         "Please input a valid root AP MAC address.", "Error"},
         {"ascii 16 spelling",
          [](TFM_Wirless* f) {
              f->Ed_SecEncypa->SetItemIndex(1);
@@ -429,6 +436,36 @@ TEST_F(WirelessForm, SurveyKeepsTheFormOpenWhileItRuns) {
     EXPECT_EQ(form->Ed_RoMAddra0->Text(), "0050C2000001");
     EXPECT_EQ(form->Ed_SSID->Text(), "Neighbour-A");
     EXPECT_TRUE(form->CloseQuery());
+}
+
+// Each survey column but the SSID is as wide as its longest text: no type
+// or security is cut, and the columns need no sideways scrolling.
+TEST_F(WirelessForm, SurveyColumnsFitTheirLongestTexts) {
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+    ASSERT_TRUE(dev->poke(P + ".2.8.3.1.2.2", "Ad Hoc"));
+    ASSERT_TRUE(dev->poke(P + ".2.8.3.1.6.2", "WPA2-PSK"));
+    form->SiteScanClick(nullptr);
+    ASSERT_TRUE(Idle());
+    TListView* list = form->SiteServeyListView;
+    ASSERT_EQ(list->Items().Count(), 2);
+    EXPECT_EQ(list->Items()[1]->ColumnText(1), "Ad Hoc");
+    EXPECT_EQ(list->Items()[1]->ColumnText(5), "WPA2-PSK");
+    form->Show();
+    Application->ProcessMessages();
+    const QFontMetrics metrics(list->Widget()->font());
+    for (int k = 1; k + 1 < list->Columns().Count(); ++k) {
+        auto width = [&](const std::string& t) {
+            return metrics.horizontalAdvance(QString::fromStdString(t));
+        };
+        int longest = width(list->Columns()[k]->Caption());
+        for (int r = 0; r < list->Items().Count(); ++r)
+            longest = std::max(longest, width(list->Items()[r]->ColumnText(k)));
+        // A cell keeps a small margin on each side of its text.
+        EXPECT_GE(list->Columns()[k]->Width(), longest + 6) << list->Columns()[k]->Caption();
+    }
+    for (const std::string& fault : lmrtest::LayoutFaults(*form))
+        EXPECT_EQ(fault.find("SiteServeyListView"), std::string::npos) << fault;
+    form->Hide();
 }
 
 TEST_F(WirelessForm, ScanThatTimesOutLeavesTheFormUsable) {
@@ -917,6 +954,173 @@ TEST_F(WirelessForm, GroupWhoseReadFailedIsNotWritten) {
         form.reset();
         main.reset();
     }
+}
+
+// A group the device does not answer: its controls are greyed and empty
+// (no list entry passes for the device's value), nothing of it is checked or
+// written, and the rest is applied; an Apply that sends nothing new neither
+// restarts the device nor reports a success.
+TEST_F(WirelessForm, UnreadGroupIsEmptyUncheckedAndTheRestIsApplied) {
+    struct Case {
+        const char* name;
+        const char* faultOid;
+        std::string keyTypeSup;
+        std::vector<std::string> objects; // never sent
+        std::function<void(TFM_Wirless*)> shown;
+    };
+    const Case cases[] = {
+        {"ssid", ".1.1.1.3.1", "1", {".1.1.1.2.1", ".1.1.1.3.1"},
+         [](TFM_Wirless* f) {
+             EXPECT_EQ(f->Ed_SSIDa->Text(), "");
+             EXPECT_FALSE(f->Ed_SSIDa->Enabled());
+             EXPECT_EQ(f->CB_SSIDBcasta->ItemIndex(), -1);
+             EXPECT_FALSE(f->CB_SSIDBcasta->Enabled());
+         }},
+        {"security", ".2.5.1.1.1.1", "0", {".2.5.1.1.1.1", ".2.5.1.1.2.1", ".2.5.1.1.3.1"},
+         [](TFM_Wirless* f) {
+             for (TComboBox* c : {f->Ed_SecAuthaTemp, f->Ed_SecEncypa, f->Ed_SecValKeya,
+                                  f->Ed_KeySize, f->Ed_KeyType}) {
+                 EXPECT_EQ(c->ItemIndex(), -1) << c->Name();
+                 EXPECT_FALSE(c->Enabled()) << c->Name();
+             }
+             for (TEdit* e : f->Ed_Keya) {
+                 EXPECT_EQ(e->Text(), "") << e->Name();
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Caps caps;
+        caps.keyTypeSup = c.keyTypeSup;
+        ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), caps));
+        ASSERT_TRUE(dev->fault(P + c.faultOid, "noSuchName", "get"));
+        form->Bt_RefreshClick(nullptr);
+        ASSERT_TRUE(Idle());
+        c.shown(form.get());
+        if (const char* dir = std::getenv("LMR_SCREENSHOT_DIR")) {
+            form->Show();
+            Application->ProcessMessages();
+            form->Widget()->grab().save(QString::fromStdString(
+                std::string(dir) + "/wireless-unread-" + c.name + ".png"));
+            form->Hide();
+        }
+        EXPECT_EQ(form->StatusBar->SimpleText().rfind("Get: ", 0), 0u)
+            << form->StatusBar->SimpleText();
+        for (const std::string& t : {form->Ed_SSIDa->Text(), form->Ed_Keya[0]->Text()})
+            EXPECT_EQ(t.find("(NULL)"), std::string::npos);
+
+        // Unchanged: the others go out as they are, with no restart.
+        dev->takeSetLog();
+        ui.Boxes().Clear();
+        ui.Boxes().Answer(mrYes);
+        waits.clear();
+        form->Bt_ApplyClick(nullptr);
+        ASSERT_TRUE(Idle());
+        for (const auto& t : Texts()) {
+            EXPECT_EQ(t, ui.Boxes().Boxes()[0].text);
+            EXPECT_EQ(t.find("Please Input SSID."), std::string::npos);
+        }
+        auto log = dev->takeSetLog();
+        EXPECT_TRUE(Sent(log, ".2.1.1.1.1"));
+        for (const auto& o : c.objects) {
+            EXPECT_FALSE(Sent(log, o)) << o;
+        }
+        EXPECT_TRUE(waits.empty());
+        EXPECT_NE(form->StatusBar->SimpleText(), "Setting Success!");
+        EXPECT_EQ(form->StatusBar->SimpleText(), "Nothing was changed.");
+
+        // A change of another group is applied, with the restart it needs.
+        ui.Boxes().Clear();
+        ui.Boxes().Answer(mrYes);
+        form->AD_SuperMode->SetItemIndex(
+            form->AD_SuperMode->Items().IndexOf("Super G without Turbo"));
+        form->Bt_ApplyClick(nullptr);
+        ASSERT_TRUE(Idle());
+        log = dev->takeSetLog();
+        EXPECT_TRUE(Sent(log, ".2.3.1.11.0"));
+        for (const auto& o : c.objects) {
+            EXPECT_FALSE(Sent(log, o)) << o;
+        }
+        EXPECT_EQ(dev->peek(P + ".2.3.1.11.0").value_or(""), "1");
+        EXPECT_EQ(waits.size(), 1u);
+        EXPECT_EQ(form->StatusBar->SimpleText(), "Setting Success!");
+        dev->clearFaults();
+        form.reset();
+        main.reset();
+    }
+}
+
+// Every check runs before the form changes anything: a port the device
+// cannot take is refused before the old-generation guests are switched off.
+TEST_F(WirelessForm, ChecksComeBeforeAnyChange) {
+    Caps c;
+    c.newMulti = "0";
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), c));
+    ASSERT_TRUE(dev->poke(P + ".2.9.1.1.1.1", "1"));
+    ASSERT_TRUE(dev->poke(P + ".2.9.2.1.2.1.2", "1"));
+    form->Bt_RefreshClick(nullptr);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(form->Master_ComboBox->Text(), "enabled");
+    auto* auth = form->Ed_SecAuthaTemp;
+    auth->SetItemIndex(auth->Items().IndexOf("WPA-EAP"));
+    form->Ed_SecAuthaTempChange(nullptr);
+    form->GroupKeyEdit->SetText("3600");
+    form->RadiusServerEdit->SetText("192.0.2.10");
+    form->RadiusportEdit->SetText("70000");
+    // Super G on takes the guests off once the Apply goes ahead.
+    form->AD_SuperMode->SetItemIndex(0);
+    dev->takeSetLog();
+    ui.Boxes().Clear();
+    form->Bt_ApplyClick(nullptr);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_TRUE(dev->takeSetLog().empty());
+    EXPECT_EQ(form->Master_ComboBox->Text(), "enabled");
+    EXPECT_EQ(form->Guest_ComboBox[0]->Text(), "enabled");
+}
+
+// The same refusal with a new-generation WPA entry on: the group key
+// interval the entries share is not taken over before it.
+TEST_F(WirelessForm, ChecksComeBeforeTheSharedIntervalChanges) {
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+    const std::string entry = P + ".2.9.2.1.";
+    ASSERT_TRUE(dev->poke(P + ".2.9.3.1.1.0", "1"));
+    ASSERT_TRUE(dev->poke(entry + "2.1.2", "1"));
+    ASSERT_TRUE(dev->poke(entry + "4.1.2", "4"));
+    ASSERT_TRUE(dev->poke(entry + "5.1.2", "1"));
+    form->Bt_RefreshClick(nullptr);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(form->savedGroupKey, "300");
+    auto* auth = form->Ed_SecAuthaTemp;
+    auth->SetItemIndex(auth->Items().IndexOf("WPA-EAP"));
+    form->Ed_SecAuthaTempChange(nullptr);
+    form->GroupKeyEdit->SetText("3600");
+    form->RadiusServerEdit->SetText("192.0.2.10");
+    form->RadiusportEdit->SetText("70000");
+    const std::string psk = form->GroupKeyPSKEdit->Text();
+    dev->takeSetLog();
+    ui.Boxes().Clear();
+    form->Bt_ApplyClick(nullptr);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_TRUE(dev->takeSetLog().empty());
+    EXPECT_EQ(form->savedGroupKey, "300");
+    EXPECT_EQ(form->GroupKeyPSKEdit->Text(), psk);
+}
+
+// The scan is a command: it goes out whatever the read of its object did.
+TEST_F(WirelessForm, ScanGoesOutAfterItsObjectsReadFailed) {
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+    ASSERT_TRUE(dev->fault(P + ".2.8.1.1.1", "noSuchName", "get"));
+    form->req2Refresh->Read();
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(form->req2Refresh->ReadFailed());
+    dev->clearFaults();
+    dev->takeSetLog();
+    form->SiteScanClick(nullptr);
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(Sent(dev->takeSetLog(), ".2.8.1.1.1.0"));
+    EXPECT_EQ(form->SiteServeyListView->Items().Count(), 2);
 }
 
 // The limits of the SSID, the passphrase and the group key interval.
