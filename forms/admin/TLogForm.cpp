@@ -3,6 +3,7 @@
 #include "app/TMainForm.h"
 #include "binding/QvFailureCapture.h"
 #include "binding/QvSNMPRequest2Edits.h"
+#include "binding/QvWaitIdle.h"
 #include "forms/admin/TLogSetForm.h"
 #include "forms/admin/TransferServer.h"
 #include "mib/LogVars.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <vector>
@@ -26,6 +28,8 @@ namespace {
 constexpr int kGetIndex = 1;
 constexpr int kClearIndex = 1;
 constexpr int kDesignWidth = 478;
+// The longest Clear waits for the opening read.
+constexpr std::uint32_t kSettleMs = 1000;
 
 std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t");
@@ -196,8 +200,7 @@ void TLogForm::FormCreate(TObject*) {
         ClearRequest->request.vars = QvSNMPVarList(mib::logClearTable, SVT_SV, 0);
         ClearRequest->AssociateComboBox(0, Bt_Clear);
         ClearRequest->caption = "Clear";
-        // Not read: the form sets its one value before each write, and an
-        // answer still out would only hold Clear up.
+        ClearRequest->Read();
     } catch (const std::exception& e) {
         note(e);
     }
@@ -310,7 +313,13 @@ bool LoadLogFile(TLogForm* form, const std::string& path) {
 }
 
 void TLogForm::Clear_BtnClick(TObject*) {
-    if (!ClearRequest || clearWrites_.Running() || ClearRequest->busy) return;
+    if (!ClearRequest || clearWrites_.Running()) return;
+    // The read from the opening may still be out (its late answer must not
+    // meet the write); a short wait, and one that gives up breaks nothing.
+    if (!QvWaitWhile([this] { return ClearRequest->busy != 0; }, kSettleMs)) {
+        StatusBar1->Panels()[0]->SetText("The device has not answered yet. Please try again.");
+        return;
+    }
     Bt_Clear->SetItemIndex(kClearIndex);
     clearWrites_.AddCommand(ClearRequest.get());
     clearWrites_.Start([this](bool ok, const QvSNMPError&) {

@@ -565,6 +565,7 @@ TEST_F(AdminNewForm, FailedReadsAreNeverWritten) {
         dev->clearFaults();
         for (TControl* control : c.disabled(f))
             EXPECT_FALSE(control->Enabled()) << control->Name();
+        ui.Boxes().Answer(mrYes); // the settings that stay as they are
         Apply();
         for (const auto& oid : SetLog())
             for (const auto& never : c.objects)
