@@ -102,6 +102,7 @@ TEST_F(AdminForm, FailedReadWritesNothing) {
                         static_cast<TControl*>(f->OK)})
         EXPECT_FALSE(c->Enabled()) << c->Name();
     EXPECT_TRUE(f->Cancel->Enabled());
+    EXPECT_EQ(f->Ed_Usr->Text(), "");
     // The status bar says what failed.
     const std::string failure = f->Request->LastReadFailure().Message;
     EXPECT_FALSE(failure.empty());

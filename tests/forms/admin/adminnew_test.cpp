@@ -605,6 +605,11 @@ TEST_F(AdminNewForm, FailedReadsAreToldAndSshStaysChoosable) {
         ASSERT_TRUE(shown->ReadFailed());
         EXPECT_FALSE(shown->LastReadFailure().Message.empty());
         EXPECT_EQ(Status(f->StatusBar), shown->LastReadFailure().Message);
+        // Nothing unread poses as the device's value.
+        for (TEdit* e : {f->Ed_Usr, f->Ed_OPwd, f->Ed_NPwd, f->Ed_CNP})
+            EXPECT_EQ(e->Text().empty(), c.loginFails) << e->Name();
+        EXPECT_NE(f->CB_Telnet->Text(), "(NULL)");
+        EXPECT_NE(f->CB_Timeout->Text(), "(NULL)");
         const bool telnetRead = f->Telnet->ReadSucceeded();
         EXPECT_EQ(f->RB_None->Checked(), false);
         EXPECT_EQ(f->RB_Telnet->Checked(), telnetRead);
