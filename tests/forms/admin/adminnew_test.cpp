@@ -11,6 +11,7 @@
 
 #include "binding/New_req2Edit.h"
 #include "binding/QvSNMPRequest2Edits.h"
+#include "binding/QvWaitIdle.h"
 #include "tests/forms/admin/admin_fixture.h"
 #include "ui/ListView.h"
 
@@ -725,6 +726,33 @@ TEST_F(AdminNewForm, RangesWorkAgainAfterAWaitGaveUp) {
     EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.1.9.1.2.1"), "0.0.0.0");
     EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.1.9.1.2.2"), "192.0.2.30");
     EXPECT_EQ(Ranges(), (std::vector<std::string>{"1 192.0.2.30-192.0.2.40"}));
+}
+
+// A user-list walk still out when a range is written is never waited for
+// (on a slow device it may take minutes): Add reports at once, and the list
+// is walked again once that walk has ended.
+TEST_F(AdminNewForm, AWalkStillOutIsNeverWaitedFor) {
+    ASSERT_TRUE(dev->poke("qvEnterprise.11.37.4.3.1.3.0", "1"));
+    TFM_AdminNew* f = Open();
+    ASSERT_TRUE(f->Btn_Add->Enabled());
+    // Each step of a walk is held back.
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.1.9", "timeout", "next", 3000));
+    f->ListView_User->Items().Clear();
+    f->UserList->rowNumber = 1;
+    f->UserList->Read();
+    ASSERT_TRUE(f->UserList->busy);
+    f->Ed_FromIP->SetText("192.0.2.30");
+    f->Ed_ToIP->SetText("192.0.2.40");
+    f->Btn_Add->Click();
+    ASSERT_TRUE(QvWaitWhile([f] { return Status(f->StatusBar) != "Set OK!"; }, 20000));
+    EXPECT_TRUE(f->UserList->busy) << "the walk still out was waited for";
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    ASSERT_TRUE(QvWaitWhile([f] { return f->UserList->busy || f->IpRange->busy; }, 20000));
+    Settle();
+    EXPECT_EQ(Ranges(), (std::vector<std::string>{"1 192.0.2.10-192.0.2.20",
+                                                  "2 192.0.2.30-192.0.2.40"}));
+    EXPECT_EQ(ui.Boxes().Count(), 0);
 }
 
 // A refused write at any step of Apply: every console object ends with the
