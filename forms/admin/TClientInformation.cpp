@@ -123,6 +123,7 @@ void TClientInformation::FormCreate(TObject*) {
     GetClientRequest->mode = 1;
     GetClientRequest->request.vars = QvSNMPVarList(mib::clientGetVars, MVT_SV, 1);
     GetClientRequest->request.vars.Name = "Client Information";
+    GetClientRequest->caption = "Client Information";
     GetClientRequest->request.Timeout = 1000;
     GetClientRequest->AssociateComboBox(0, IfGetInfo0);
     FillComboItems(mib::clientGetList, IfGetInfo0);

@@ -72,6 +72,7 @@ void TFM_Admin::FormCreate(TObject*) {
     Request->AssociateEdits(0, "%s", Ed_Usr);
     Request->AssociateEdits(1, "%s", Ed_Pwd);
     Request->SetStatusBar(StatusBar);
+    Request->caption = "Login";
     try {
         Request->Read();
     } catch (const std::exception& e) {
@@ -81,6 +82,8 @@ void TFM_Admin::FormCreate(TObject*) {
         e->SetMaxLength(kLoginFieldLength);
     // Without the login read an empty old password would match an empty
     // one: nothing here can be changed until the form opens again.
+    if (Request->ReadFailed() && !Request->LastReadFailure().Message.empty())
+        StatusBar->SetSimpleText(Request->LastReadFailure().Message);
     if (!Request->ReadSucceeded())
         for (TControl* c : {static_cast<TControl*>(Ed_OPwd), static_cast<TControl*>(Ed_NPwd),
                             static_cast<TControl*>(Ed_CNP), static_cast<TControl*>(OK)})
@@ -88,12 +91,10 @@ void TFM_Admin::FormCreate(TObject*) {
 }
 
 void TFM_Admin::OKClick(TObject*) {
-    if (writes_.Running()) return;
-    // After a failed read the write below is refused with that read's
-    // failure; the checks would only compare empty texts.
-    if (Request->ReadSucceeded() &&
-        !CheckLogin(this, {Ed_Usr, Ed_OPwd, Ed_NPwd, Ed_CNP}, Ed_Pwd->Text(), kRules))
-        return;
+    // After a failed read there is nothing to write (the status bar says
+    // why); the checks would only compare empty texts.
+    if (writes_.Running() || !Request->ReadSucceeded()) return;
+    if (!CheckLogin(this, {Ed_Usr, Ed_OPwd, Ed_NPwd, Ed_CNP}, Ed_Pwd->Text(), kRules)) return;
     // A failed write leaves the device's password as it was; so must the
     // old-password check of the next try.
     const std::string current = Ed_Pwd->Text();

@@ -28,8 +28,13 @@ constexpr int kMaxRanges = 4;
 constexpr size_t kUserNameLimit = 64;
 constexpr size_t kPasswordLimit = 12;
 const LoginRules kLoginRules{kUserNameLimit, "Please limit user name to 64 characters!", true};
-// The longest an Apply waits for reads still on their way.
+// The longest an Apply, Add or Delete waits for reads still on their way;
+// after it the user is told and nothing is written.
 constexpr std::uint32_t kSettleMs = 1000;
+constexpr const char* kStillReading =
+    "The settings are still being read from the device. Please try again.";
+constexpr const char* kRangesUnread = "The IP Range List could not be read.\nPlease try again.";
+constexpr const char* kReadFailed = "The settings could not be read from the device.";
 constexpr const char* kNoAddress = "0.0.0.0";
 
 // Item indices of the Disable/Enable lists.
@@ -258,6 +263,13 @@ bool TFM_AdminNew::ReadNow(QvSNMPRequest2Edits& group) {
     }
 }
 
+void TFM_AdminNew::NoteReadFailure(const QvSNMPRequest2Controls& group) {
+    if (!group.ReadFailed() || readFailureShown_) return;
+    readFailureShown_ = true;
+    const std::string& text = group.LastReadFailure().Message;
+    StatusBar->SetSimpleText(text.empty() ? std::string(kReadFailed) : text);
+}
+
 void TFM_AdminNew::StartRead(QvSNMPRequest2Edits& group) {
     try {
         group.Read();
@@ -285,11 +297,13 @@ void TFM_AdminNew::FormCreate(TObject*) {
 
     Wlan = NewGroup(mib::adminWlanTable, SVT_SV, true);
     Wlan->AssociateComboBox(0, Cb_WLAN);
+    Wlan->caption = "Administrate AP with WLAN";
     WlanFlag = ReadNow(*Wlan);
 
     ManagerVlan = NewGroup(mib::adminManagerVlanTable, SVT_SV, true);
     ManagerVlan->AssociateControl(0, CheckBox_VID);
     ManagerVlan->AssociateEdits(1, "%s", Ed_VID);
+    ManagerVlan->caption = "Limit Administrator VID";
     VidFlag = ReadNow(*ManagerVlan);
 
     IpRange = std::make_unique<QvSNMPRequest2Edits>(this);
@@ -300,6 +314,7 @@ void TFM_AdminNew::FormCreate(TObject*) {
     IpRange->AssociateEdits(mib::adminRangeFromVar, "%s", Ed_From);
     IpRange->AssociateEdits(mib::adminRangeToVar, "%s", Ed_To);
     IpRange->SetStatusBar(StatusBar);
+    IpRange->caption = "IP Range";
     // Add writes into the table: only once it has been read.
     IpRange->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError*) {
         CkBx_ManagerStateClick(CkBx_ManagerState);
@@ -312,6 +327,11 @@ void TFM_AdminNew::FormCreate(TObject*) {
     UserList->watchedIndex = 1;
     UserList->stopValue = kNoAddress;
     UserList->BindListView(ListView_User, false);
+    // A list asked for again while a walk is out is walked once that ends.
+    UserList->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
+        if (e && e->Code != 0) NoteReadFailure(*UserList);
+        if (userListStale_) ReadUserList();
+    };
     if (ListView_User->Columns().Count() > 1) ListView_User->Columns()[1]->SetWidth(80);
     if (RangeMode) {
         StartRead(*IpRange);
@@ -321,13 +341,16 @@ void TFM_AdminNew::FormCreate(TObject*) {
     Telnet = NewGroup(mib::adminTelnetTable, SVT_SV, true);
     Telnet->AssociateComboBox(mib::adminTelnetVar, CB_Telnet);
     Telnet->AssociateComboBox(mib::adminTimeoutVar, CB_Timeout);
+    Telnet->caption = "Console";
     ReadNow(*Telnet);
+    NoteReadFailure(*Telnet);
     Telnet->OnBeforeWrite = [this] { ConsoleBeforeWrite(); };
 
     if (sshOffered) {
         RB_SHH->SetVisible(true);
         Ssh = NewGroup(mib::adminSshTable, SVT_SV, true);
         Ssh->AssociateComboBox(0, CB_SHH);
+        Ssh->caption = "SSH";
         Ssh->OnBeforeWrite = [this] { ConsoleBeforeWrite(); };
         SshFlag = ReadNow(*Ssh);
     }
@@ -335,6 +358,7 @@ void TFM_AdminNew::FormCreate(TObject*) {
     LimitState = NewGroup(RangeMode ? mib::adminLimitRangeTable : mib::adminLimitManagerTable,
                           SVT_SV, false);
     LimitState->AssociateControl(0, CkBx_ManagerState);
+    LimitState->caption = "Limit Administrator IP";
     // The enabling rules follow what the device holds once it has answered.
     LimitState->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
         LimitFlag = !e || e->Code == 0;
@@ -345,7 +369,9 @@ void TFM_AdminNew::FormCreate(TObject*) {
     ManagerIp = NewGroup(mib::adminManagerIpTable, MVT_SV, true);
     ManagerIp->AssociateEdits(0, "%s", Ed_IP1);
     ManagerIp->AssociateEdits(1, "%s", Ed_IP2);
-    ManagerIpFlag = !RangeMode && ReadNow(*ManagerIp);
+    ManagerIp->caption = "Limit Administrator IP";
+    ManagerIpFlag = !RangeMode && ReadNow(*ManagerIp) && ManagerIp->ReadSucceeded();
+    if (!RangeMode) NoteReadFailure(*ManagerIp);
     // Unused and unanswered addresses both show as empty boxes.
     for (TEdit* e : {Ed_IP1, Ed_IP2})
         if (e->Text() == kNoAddress || !ManagerIpFlag) e->SetText("");
@@ -354,7 +380,13 @@ void TFM_AdminNew::FormCreate(TObject*) {
     Login->AssociateEdits(0, "%s", Ed_Usr);
     Login->AssociateEdits(1, "%s", Ed_Pwd);
     Login->SetStatusBar(StatusBar);
+    Login->caption = "Login";
     const bool loginRead = ReadNow(*Login) && Login->ReadSucceeded();
+    // The login's own failure is the one the status bar shows.
+    if (!loginRead) {
+        readFailureShown_ = false;
+        NoteReadFailure(*Login);
+    }
     for (TEdit* e : {Ed_OPwd, Ed_CNP, Ed_NPwd}) {
         if (loginRead)
             e->SetText(Ed_Pwd->Text());
@@ -369,7 +401,9 @@ void TFM_AdminNew::FormCreate(TObject*) {
         TrapServer = NewGroup(mib::adminTrapServerTable, SVT_SV, false);
         TrapServer->AssociateEdits(mib::adminTrapServerIpVar, "%s", Ed_TrapServIP);
         TrapServer->AssociateControl(mib::adminUserStaNotifyVar, CkBx_LBS);
-        TrapServer->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError*) {
+        TrapServer->caption = "SNMP";
+        TrapServer->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
+            if (e && e->Code != 0) NoteReadFailure(*TrapServer);
             CkBx_LBSClick(CkBx_LBS);
         };
         StartRead(*TrapServer);
@@ -381,6 +415,7 @@ void TFM_AdminNew::FormCreate(TObject*) {
     if (PingSupportFlag) {
         PingControl = NewGroup(mib::adminPingControlTable, SVT_SV, true);
         PingControl->AssociateComboBox(0, CB_Ping);
+        PingControl->caption = "Ping Control Setting";
         PingControlFlag = ReadNow(*PingControl);
     }
 
@@ -390,11 +425,14 @@ void TFM_AdminNew::FormCreate(TObject*) {
         e->SetMaxLength(static_cast<int>(kPasswordLimit));
     for (TEdit* e : {Ed_IP1, Ed_IP2, Ed_TrapServIP})
         e->SetMaxLength(15);
-    if (CB_Telnet->Text() == "Enable")
+    // Only what the device was read to hold is shown checked: without the
+    // telnet read no "None" is claimed.
+    const bool telnetRead = Telnet->ReadSucceeded();
+    if (telnetRead && CB_Telnet->Text() == "Enable")
         RB_Telnet->SetChecked(true);
-    else if (CB_SHH->Text() == "Enable" && RB_SHH->Visible())
+    else if (SshFlag && CB_SHH->Text() == "Enable" && RB_SHH->Visible())
         RB_SHH->SetChecked(true);
-    else
+    else if (telnetRead)
         RB_None->SetChecked(true);
     ApplyConsoleRule();
     KeepDeviceConsole(true);
@@ -506,7 +544,7 @@ void TFM_AdminNew::ApplyConsoleRule() {
     const bool read = Telnet && Telnet->ReadSucceeded();
     RB_None->SetEnabled(read);
     RB_Telnet->SetEnabled(read);
-    RB_SHH->SetEnabled(read && SshFlag);
+    RB_SHH->SetEnabled(SshFlag);
     CB_Timeout->SetEnabled(read && !RB_None->Checked());
 }
 
@@ -575,7 +613,7 @@ bool TFM_AdminNew::ReadsSettled() {
         return false;
     };
     if (QvWaitWhile(busy, kSettleMs)) return true;
-    Warn("The settings are still being read from the device. Please try again.");
+    Warn(kStillReading);
     return false;
 }
 
@@ -601,7 +639,7 @@ bool TFM_AdminNew::RangeListAllowsLimit() {
     // "Empty" counts only from a walk that went through: a failed one shows
     // no rows on a device that may have ranges.
     if (!UserList->ReadSucceeded()) {
-        Warn("The IP Range List could not be read.\nPlease try again.");
+        Warn(kRangesUnread);
         ReadUserList();
         return false;
     }
@@ -665,9 +703,18 @@ bool TFM_AdminNew::CheckTrapServer() {
 }
 
 void TFM_AdminNew::AddConsoleSteps() {
-    // Without the console's read the form cannot tell what it would change.
-    if (!Telnet->ReadSucceeded()) return;
     const bool ssh = SshFlag && RB_SHH->Visible();
+    if (!Telnet->ReadSucceeded()) {
+        // Telnet stays as the device has it (the Apply names it); SSH, read
+        // on its own, goes as chosen.
+        writes_.Add(Telnet.get());
+        if (!ssh) return;
+        CB_SHH->SetItemIndex(RB_SHH->Checked() ? kEnable : kDisable);
+        consoleOffLeft_ = 0;
+        writes_.Add(Ssh.get());
+        consoleChosen_ = true;
+        return;
+    }
     QvSNMPVarList& vars = Telnet->request.vars;
     vars.Item(mib::adminTelnetVar)->Access = QvAccess::ReadWrite;
     vars.Item(mib::adminTimeoutVar)->Access =
@@ -712,7 +759,8 @@ void TFM_AdminNew::RestoreConsole() {
     CB_Timeout->SetItemIndex(deviceConsole_.timeout);
     Telnet->request.vars.Item(mib::adminTimeoutVar)->Access =
         deviceConsole_.timeout < 0 ? QvAccess::Invalid : QvAccess::ReadWrite;
-    std::vector<QvSNMPRequest2Controls*> order = {Telnet.get()};
+    std::vector<QvSNMPRequest2Controls*> order;
+    if (Telnet->ReadSucceeded()) order.push_back(Telnet.get());
     if (SshFlag && RB_SHH->Visible()) {
         if (deviceConsole_.ssh == kDisable)
             order.insert(order.begin(), Ssh.get());
@@ -753,8 +801,10 @@ void TFM_AdminNew::StartApply() {
             QvSNMPRequest2Controls* failed = writes_.FailedGroup();
             if (consoleSent && failed && (failed == Telnet.get() || failed == Ssh.get()))
                 RestoreConsole();
-            // The device kept its password; so does the next check.
-            Ed_Pwd->SetText(current);
+            // The login goes first: any other failed group means the device
+            // took the new password, and the next check must know it.
+            if (!failed || failed == Login.get() || !Login->ReadSucceeded())
+                Ed_Pwd->SetText(current);
             StatusBar->SetSimpleText("Setting Error!");
         }
         ResetAfterApply();
@@ -774,14 +824,34 @@ std::string TFM_AdminNew::CellText(const TListItem* item, int column) {
 }
 
 void TFM_AdminNew::ReadUserList() {
+    // A walk still out is never waited for (it may take minutes on a
+    // silent device): the list is walked again once it ends.
+    if (UserList->busy) {
+        userListStale_ = true;
+        return;
+    }
+    userListStale_ = false;
     // The numbered list starts afresh from the table.
     ListView_User->Items().Clear();
     UserList->rowNumber = 1;
     UserList->watchedIndex = 1;
     UserList->stopValue = kNoAddress;
     Btn_Del->SetEnabled(false);
-    if (!WaitWhileBusy(*UserList, QvReplyBoundMs(UserList->request))) return;
     StartRead(*UserList);
+}
+
+bool TFM_AdminNew::RangeTableReady() {
+    // The table must be all there: a slot still on its way could be the
+    // duplicate or the free one. A wait that gives up leaves the read
+    // running, so a later try finds the table once the device answers.
+    if (!QvWaitWhile([this] { return IpRange->busy != 0; }, kSettleMs)) {
+        Warn(kStillReading);
+        return false;
+    }
+    if (IpRange->ReadSucceeded()) return true;
+    Warn(kRangesUnread);
+    StartRead(*IpRange);
+    return false;
 }
 
 void TFM_AdminNew::WriteRanges(const char* okText, const char* failText, bool clearEntry) {
@@ -813,12 +883,7 @@ void TFM_AdminNew::Btn_AddClick(TObject*) {
         Ed_FromIP->SetFocus();
         return;
     }
-    // The table must be all there: a slot still on its way could be the
-    // duplicate or the free one.
-    if (!WaitWhileBusy(*IpRange, QvReplyBoundMs(IpRange->request))) {
-        StatusBar->SetSimpleText("Setting Error!");
-        return;
-    }
+    if (!RangeTableReady()) return;
     const int fromCol = ColumnOf(ListView_IpRange, "From");
     const int toCol = ColumnOf(ListView_IpRange, "To");
     TListItems& rows = ListView_IpRange->Items();
@@ -854,10 +919,7 @@ void TFM_AdminNew::Btn_DelClick(TObject*) {
     if (!chosen) return;
     const std::string f = CellText(chosen, ColumnOf(ListView_User, "From"));
     const std::string t = CellText(chosen, ColumnOf(ListView_User, "To"));
-    if (!WaitWhileBusy(*IpRange, QvReplyBoundMs(IpRange->request))) {
-        StatusBar->SetSimpleText("Delete Error!");
-        return;
-    }
+    if (!RangeTableReady()) return;
     const int fromCol = ColumnOf(ListView_IpRange, "From");
     const int toCol = ColumnOf(ListView_IpRange, "To");
     TListItems& rows = ListView_IpRange->Items();

@@ -23,6 +23,7 @@ class TListView;
 class TRadioButton;
 class TStatusBar;
 class New_req2Edit;
+class QvSNMPRequest2Controls;
 class QvSNMPRequest2Edits;
 
 class TFM_AdminNew : public TForm {
@@ -146,6 +147,12 @@ private:
     void ArrangeLayout();
     void ResetAfterApply();
     void ReadUserList();
+    // Waits (bounded) for the range table's read; false, with the user
+    // told, when it is still out or failed (it is then read again).
+    bool RangeTableReady();
+    // The first failed read of a shown group puts its text into the status
+    // bar.
+    void NoteReadFailure(const QvSNMPRequest2Controls& group);
     // The steps of Apply: reads to wait for, the checks in order (false:
     // the handler ends), then the one sequence of writes.
     bool ReadsSettled();
@@ -173,6 +180,8 @@ private:
     static std::string CellText(const TListItem* item, int column);
 
     QvWriteSequence writes_;
+    bool readFailureShown_ = false;
+    bool userListStale_ = false;
     // Console writes of the running Apply: off steps still to come, and
     // whether the chosen state follows them.
     int consoleOffLeft_ = 0;

@@ -120,10 +120,14 @@ TFM_CfgFile::TFM_CfgFile(TComponent* owner) : TForm(owner) {
     CB_UpgCom->SetName("CB_UpgCom");
     CB_UpgCom->SetVisible(false);
 
+    Countdown = std::make_unique<WaitCountdown>(
+        this, [this](const std::string& text) { StatusBar->Panels()[0]->SetText(text); });
+
     OnCreate = [this](TObject* s) { FormCreate(s); };
 }
 
 TFM_CfgFile::~TFM_CfgFile() {
+    if (Countdown) Countdown->Stop(false);
     AddressRequest.reset();
     UpgradeRequest.reset();
     CommandRequest.reset();
@@ -137,6 +141,7 @@ void TFM_CfgFile::FormCreate(TObject*) {
         AddressRequest->AssociateEdits(mib::firmwareServerIpVar, "%s", Ed_TfpSrv);
         AddressRequest->AssociateEdits(mib::firmwareFileNameVar, "%s", Ed_UpgFile);
         AddressRequest->mode = 0;
+        AddressRequest->caption = "Tftp Server";
 
         UpgradeRequest = std::make_unique<QvSNMPRequest2Edits>(this);
         UpgradeRequest->request.vars = QvSNMPVarList(mib::firmwareUpgradeTable, SVT_SV, 0);
@@ -144,12 +149,14 @@ void TFM_CfgFile::FormCreate(TObject*) {
         UpgradeRequest->request.Timeout = 30000;
         // Asynchronous: a silent device must not freeze the window.
         UpgradeRequest->SetStatusBar(StatusBar->Panels()[0]);
+        UpgradeRequest->caption = "UpgrdComm";
 
         CommandRequest = std::make_unique<QvSNMPRequest2Edits>(this);
         CommandRequest->request.vars = QvSNMPVarList(mib::firmwareCommandTable, SVT_SV, 0);
         CommandRequest->AssociateComboBox(0, CB_TfpCom);
         CommandRequest->request.Timeout = 10000;
         CommandRequest->SetStatusBar(StatusBar->Panels()[0]);
+        CommandRequest->caption = "TftpComm";
     } catch (const std::exception& e) {
         StatusBar->Panels()[0]->SetText(e.what());
     }
@@ -172,14 +179,15 @@ void TFM_CfgFile::Bt_SavBrwClick(TObject*) {
 }
 
 void TFM_CfgFile::SetControlsEnabled(bool on) {
+    // Both OK buttons stay: during an order they say why none is taken.
     for (TControl* c : {static_cast<TControl*>(Ed_UpgFile), static_cast<TControl*>(Bt_Browse),
-                        static_cast<TControl*>(Bt_OK), static_cast<TControl*>(Bt_SavBrw),
-                        static_cast<TControl*>(Bt_Upload)})
+                        static_cast<TControl*>(Bt_SavBrw)})
         c->SetEnabled(on);
 }
 
 void TFM_CfgFile::EndOrder() {
     Transfer.Withdraw();
+    Countdown->Stop(false);
     busy_ = false;
     SetControlsEnabled(true);
 }
@@ -200,23 +208,28 @@ bool TFM_CfgFile::Order(const std::string& folder, const std::string& name, int 
     SetControlsEnabled(false);
     // The command follows only a write of the server and name that went
     // through; either failure ends the order with its message.
+    // Both are orders, set here, never read.
     writes_.SetShowFailure(false);
-    writes_.Add(AddressRequest.get());
-    writes_.Add(CommandRequest.get());
-    const bool started = writes_.Start([this](bool ok, const QvSNMPError& failure) {
+    writes_.AddCommand(AddressRequest.get());
+    writes_.AddCommand(CommandRequest.get());
+    const char* what = saving ? SaveWaitText : UpdateWaitText;
+    Countdown->Start(what, QvReplyBoundMs(CommandRequest->request));
+    const bool started = writes_.Start([this, what](bool ok, const QvSNMPError& failure) {
         if (!ok) {
+            Countdown->Stop();
             StatusBar->Panels()[0]->SetText(failure.Message);
             OnCommandResult(false);
             return;
         }
         // The answer alone does not move the file: the result waits for the
         // whole of it, within the command's own time-out.
-        Transfer.Await(static_cast<std::uint32_t>(CommandRequest->request.Timeout) * 10,
-                       [this](bool complete) {
-                           if (!complete)
-                               StatusBar->Panels()[0]->SetText(Transfer.FailureText());
-                           OnCommandResult(complete);
-                       });
+        const auto bound = static_cast<std::uint32_t>(CommandRequest->request.Timeout) * 10;
+        Countdown->Start(what, bound);
+        Transfer.Await(bound, [this](bool complete) {
+            Countdown->Stop();
+            if (!complete) StatusBar->Panels()[0]->SetText(Transfer.FailureText());
+            OnCommandResult(complete);
+        });
     });
     if (!started) EndOrder();
     return started;
@@ -278,8 +291,10 @@ bool TFM_CfgFile::OnCommandResult(bool ok) {
 void TFM_CfgFile::TakeOver() {
     CB_UpgCom->SetItemIndex(mib::upgradeConfigSaveIndex);
     upgradeWrites_.SetShowFailure(false);
-    upgradeWrites_.Add(UpgradeRequest.get());
+    upgradeWrites_.AddCommand(UpgradeRequest.get());
+    Countdown->Start(TakeOverWaitText, QvReplyBoundMs(UpgradeRequest->request));
     const bool started = upgradeWrites_.Start([this](bool written, const QvSNMPError& failure) {
+        Countdown->Stop();
         EndOrder();
         if (!written) {
             StatusBar->Panels()[0]->SetText(failure.Message);

@@ -53,6 +53,14 @@ public:
     std::unique_ptr<QvSNMPRequest2Edits> CommandRequest;
     // The server the device reads the file from or writes it to.
     TransferService Transfer;
+    // The status bar's count of the seconds left while an order is awaited.
+    std::unique_ptr<WaitCountdown> Countdown;
+    static constexpr const char* UpdateWaitText =
+        "Waiting for the device to fetch the configuration file...";
+    static constexpr const char* SaveWaitText =
+        "Waiting for the device to send its configuration file...";
+    static constexpr const char* TakeOverWaitText =
+        "Waiting for the device to take the configuration file over...";
 
     void FormCreate(TObject* sender);
     void Bt_BrowseClick(TObject* sender);

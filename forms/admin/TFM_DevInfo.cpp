@@ -14,10 +14,24 @@
 #include "ui/StatusBar.h"
 #include "ui/Widgets.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 
+#include "base/Exception.h"
+
 namespace {
+
+// The library's "SNMP request timed out": the device is silent, and the
+// other groups are not asked (each would wait its own time-out).
+constexpr int kTimedOutCode = -405;
+
+// A group whose read failed shows nothing: no "(NULL)", no older value.
+void ShowNothing(QvSNMPRequest2Edits& group) {
+    for (int k = 0; k < group.AssociationCount(); ++k)
+        for (TControl* c : group.Association(k)->controls)
+            if (auto* edit = dynamic_cast<TEdit*>(c)) edit->SetText("");
+}
 
 bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -151,7 +165,7 @@ void TFM_DevInfo::FormCreate(TObject*) {
         SuperGRequest = NewGroup(mib::devSuperGVars, SVT_SV);
         SuperGRequest->request.vars.Name = "Super G";
         SuperGRequest->AssociateEdits(0, "%s", Ed_SupModa);
-        QvReadOrRaise(*SuperGRequest);
+        ReadGroup(*SuperGRequest);
     }
 
     if (apModeRead) {
@@ -183,7 +197,7 @@ void TFM_DevInfo::FormCreate(TObject*) {
         if (turboZero)
             Band1Request->request.vars.Item(mib::devStatusSuperMode)->Access = QvAccess::Invalid;
         Band1Request->SetStatusBar(StatusBar);
-        QvReadOrRaise(*Band1Request);
+        ReadGroup(*Band1Request);
     }
 
     // The repeater test needs the AP mode's answer: wait for it (bounded)
@@ -203,7 +217,7 @@ void TFM_DevInfo::FormCreate(TObject*) {
         Band2Request->AssociateEdits(4, "%s", Ed_SecLevAuthg);
         Band2Request->AssociateEdits(5, "%s", Ed_SecLevPrig);
         Band2Request->SetStatusBar(StatusBar);
-        QvReadOrRaise(*Band2Request);
+        ReadGroup(*Band2Request);
     }
 
     DeviceRequest = NewGroup(mib::devDeviceVars, SVT_SV);
@@ -214,17 +228,58 @@ void TFM_DevInfo::FormCreate(TObject*) {
     DeviceRequest->AssociateEdits(3, "%s", Ed_IPaddr);
     DeviceRequest->AssociateEdits(4, "%s", Ed_SubMask);
     DeviceRequest->AssociateEdits(5, "%s", Ed_Gate);
-    QvReadOrRaise(*DeviceRequest);
+    ReadGroup(*DeviceRequest);
 
     // Optional objects: the box shows only when the firmware answers for them.
     ApStatusRequest = NewGroup(mib::devApStatusVars, SVT_SV);
     ApStatusRequest->request.vars.Name = "AP Status";
     ApStatusRequest->AssociateEdits(0, "%s", Ed_CPU);
     ApStatusRequest->AssociateEdits(1, "%s", Ed_Memory);
-    ApStatusReadable = ApStatusRequest->Read();
+    ApStatusReadable = !silent_ && ApStatusRequest->Read() && ApStatusRequest->ReadSucceeded();
+    if (!ApStatusReadable) ShowNothing(*ApStatusRequest);
     GB_APStatus->SetVisible(ApStatusReadable);
     GB_APStatus->SetHeight(ApStatusReadable ? 76 : 0);
     SetClientHeight((ApStatusReadable ? 534 : 454) + StatusBar->Height());
+    // Every group that could be read is shown; the first failure is told.
+    RaiseReadFailure();
+}
+
+bool TFM_DevInfo::ReadGroup(QvSNMPRequest2Edits& group) {
+    bool ok = false;
+    std::string text;
+    int code = 0;
+    if (!silent_) {
+        try {
+            QvReadOrRaise(group);
+            ok = true;
+        } catch (const Exception& e) {
+            text = e.Message();
+            code = e.HelpContext();
+        } catch (const std::exception& e) {
+            text = e.what();
+        }
+    }
+    // Read-only edits have no other reason to be greyed.
+    group.EnableControls(ok);
+    if (ok) return true;
+    ShowNothing(group);
+    if (silent_) return false;
+    if (code == kTimedOutCode) silent_ = true;
+    if (failureText_.empty()) {
+        failureText_ = text;
+        failureCode_ = code;
+    }
+    return false;
+}
+
+void TFM_DevInfo::RaiseReadFailure() {
+    silent_ = false;
+    if (failureText_.empty()) return;
+    const std::string text = failureText_;
+    const int code = failureCode_;
+    failureText_.clear();
+    failureCode_ = 0;
+    throw Exception(text, code);
 }
 
 void TFM_DevInfo::DecideSuperGText() {
@@ -242,12 +297,18 @@ void TFM_DevInfo::DecideSuperGText() {
 
 void TFM_DevInfo::Bt_RefaClick(TObject*) {
     if (!Band1Request) return;
-    QvReadOrRaise(*Band1Request);
-    if (ApStatusRequest && ApStatusReadable) ApStatusRequest->Read();
+    ReadGroup(*Band1Request);
+    if (ApStatusRequest && ApStatusReadable && !silent_) ApStatusRequest->Read();
+    // Groups that could not be read are asked again.
+    for (QvSNMPRequest2Edits* g : {SuperGRequest, DeviceRequest})
+        if (g && !g->ReadSucceeded()) ReadGroup(*g);
+    RaiseReadFailure();
 }
 
 void TFM_DevInfo::Bt_RefgClick(TObject*) {
-    if (Band2Request) QvReadOrRaise(*Band2Request);
+    if (!Band2Request) return;
+    ReadGroup(*Band2Request);
+    RaiseReadFailure();
 }
 
 void TFM_DevInfo::FormClose(TObject*, TCloseAction&) {

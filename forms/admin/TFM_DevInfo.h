@@ -2,6 +2,8 @@
 // Status > Device Info: the radio's wireless status per band, the firmware
 // version and MAC address, the Ethernet settings and, where the firmware has
 // them, the CPU and memory load. Read-only; nothing is written.
+#include <string>
+
 #include "ui/Form.h"
 
 class QvSNMPRequest2Edits;
@@ -75,5 +77,14 @@ public:
 private:
     void BuildControls();
     void FreeRequests();
+    // Reads group at once; a failure leaves its edits empty and greyed and
+    // is kept for RaiseReadFailure. After a time-out nothing more is asked
+    // until the next handler.
+    bool ReadGroup(QvSNMPRequest2Edits& group);
+    // Raises the first failure kept (the application shows it).
+    void RaiseReadFailure();
+    bool silent_ = false;
+    std::string failureText_;
+    int failureCode_ = 0;
     QvSNMPRequest2Edits* NewGroup(const QvSNMPVar* table, unsigned char kind);
 };

@@ -69,11 +69,15 @@ TFM_Firmware::TFM_Firmware(TComponent* owner) : TForm(owner) {
     StatusBar->SetSimplePanel(true);
     StatusBar->SetAlign(alBottom);
 
+    Countdown = std::make_unique<WaitCountdown>(
+        this, [this](const std::string& text) { StatusBar->SetSimpleText(text); });
+
     OnCreate = [this](TObject* s) { FormCreate(s); };
 }
 
 TFM_Firmware::~TFM_Firmware() {
     // No completion may reach the groups or the dialogs once they go.
+    if (Countdown) Countdown->Stop(false);
     ServerRequest.reset();
     UpgradeRequest.reset();
     CommandRequest.reset();
@@ -88,18 +92,21 @@ void TFM_Firmware::FormCreate(TObject*) {
         ServerRequest->AssociateEdits(mib::firmwareServerIpVar, "%s", Ed_TfpSrv);
         ServerRequest->AssociateEdits(mib::firmwareFileNameVar, "%s", Ed_UpgFile);
         ServerRequest->SetStatusBar(StatusBar1);
+        ServerRequest->caption = "Tftp Server";
 
         CommandRequest = std::make_unique<QvSNMPRequest2Edits>(this);
         CommandRequest->request.vars = QvSNMPVarList(mib::firmwareCommandTable, SVT_SV, 0);
         CommandRequest->AssociateComboBox(0, CB_TfpCom);
         CommandRequest->request.Timeout = 15000;
         CommandRequest->SetStatusBar(StatusBar);
+        CommandRequest->caption = "TftpComm";
 
         UpgradeRequest = std::make_unique<QvSNMPRequest2Edits>(this);
         UpgradeRequest->request.vars = QvSNMPVarList(mib::firmwareUpgradeTable, SVT_SV, 0);
         UpgradeRequest->AssociateComboBox(0, CB_UpgCom);
         UpgradeRequest->request.Timeout = 30000;
         UpgradeRequest->SetStatusBar(StatusBar2);
+        UpgradeRequest->caption = "UpgrdComm";
     } catch (const std::exception& e) {
         StatusBar->SetSimpleText(e.what());
     }
@@ -116,7 +123,12 @@ void TFM_Firmware::Refuse(const std::string& text) {
 }
 
 void TFM_Firmware::Bt_OKClick(TObject*) {
-    if (busy_ || Transfer.Failed() || !ServerRequest || !CommandRequest || !UpgradeRequest) return;
+    if (busy_) {
+        MessageBox(this, "Please wait until the transfer in progress has ended.", "Warning",
+                   MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (Transfer.Failed() || !ServerRequest || !CommandRequest || !UpgradeRequest) return;
     SetEnabled(false);
     const std::string path = Ed_UpgFile->Text();
     if (path.empty() || os::IsPathSeparator(path.back()))
@@ -135,20 +147,27 @@ void TFM_Firmware::Bt_OKClick(TObject*) {
     Ed_UpgFile->SetText(name);
     TransferStarted = true;
     CB_TfpCom->SetItemIndex(mib::tftpGetIndex);
-    // The command goes out only once the device holds the server and name.
+    // The command goes out only once the device holds the server and name;
+    // both are orders, set here, never read.
     writes_.SetShowFailure(false);
-    writes_.Add(ServerRequest.get());
-    writes_.Add(CommandRequest.get());
+    writes_.AddCommand(ServerRequest.get());
+    writes_.AddCommand(CommandRequest.get());
     busy_ = true;
-    Bt_OK->SetEnabled(false);
+    // The form stays readable: the status bar counts the wait down, and
+    // OK says why no second order is taken.
+    SetEnabled(true);
+    Ed_UpgFile->SetEnabled(false);
+    Bt_Browse->SetEnabled(false);
+    Countdown->Start(FetchWaitText, QvReplyBoundMs(CommandRequest->request));
     const bool started = writes_.Start([this](bool ok, const QvSNMPError& failure) {
         if (!ok) return OnCommandWriteDone(false, failure.Message);
         // The answer alone does not mean the image is here: the installation
         // is ordered only once the device has fetched all of it.
-        Transfer.Await(static_cast<std::uint32_t>(CommandRequest->request.Timeout) * 10,
-                       [this](bool complete) {
-                           OnCommandWriteDone(complete, complete ? "" : Transfer.FailureText());
-                       });
+        const auto bound = static_cast<std::uint32_t>(CommandRequest->request.Timeout) * 10;
+        Countdown->Start(FetchWaitText, bound);
+        Transfer.Await(bound, [this](bool complete) {
+            OnCommandWriteDone(complete, complete ? "" : Transfer.FailureText());
+        });
     });
     Ed_UpgFile->SetText(path);
     if (!started) {
@@ -171,13 +190,17 @@ void TFM_Firmware::CloseLoading() {
 
 void TFM_Firmware::EndOrder() {
     Transfer.Withdraw();
+    Countdown->Stop(false);
     busy_ = false;
+    Ed_UpgFile->SetEnabled(true);
+    Bt_Browse->SetEnabled(true);
     Bt_OK->SetEnabled(true);
     SetEnabled(true);
 }
 
 void TFM_Firmware::OnCommandWriteDone(bool ok, const std::string& text) {
     // Fetched, or given up: the image is served no longer.
+    Countdown->Stop();
     Transfer.Withdraw();
     CloseLoading();
     Bt_OK->SetEnabled(true);
@@ -198,7 +221,7 @@ bool TFM_Firmware::SendUpgradeCommand() {
     RebootSent = false;
     UpgradeRequest->request.Timeout = 4000;
     upgradeWrites_.SetShowFailure(false);
-    upgradeWrites_.Add(UpgradeRequest.get());
+    upgradeWrites_.AddCommand(UpgradeRequest.get());
     upgradeWrites_.Start([this](bool ok, const QvSNMPError& failure) {
         OnUpgradeWriteDone(ok, failure.Message);
     });
@@ -227,7 +250,7 @@ void TFM_Firmware::OnUpgradeWriteDone(bool ok, const std::string& text) {
     UpgradeRequest->request.Timeout = 4000;
     RebootSent = true;
     rebootWrites_.SetShowFailure(false);
-    rebootWrites_.Add(UpgradeRequest.get());
+    rebootWrites_.AddCommand(UpgradeRequest.get());
     if (!rebootWrites_.Start([this](bool ok2, const QvSNMPError& failure) {
             if (!ok2) {
                 StatusBar->SetSimpleText(failure.Message);

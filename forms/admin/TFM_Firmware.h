@@ -41,6 +41,9 @@ public:
     std::unique_ptr<QvSNMPRequest2Edits> UpgradeRequest;
     // The server the device fetches the image from.
     TransferService Transfer;
+    // The status bar's count of the seconds left while the fetch is awaited.
+    std::unique_ptr<WaitCountdown> Countdown;
+    static constexpr const char* FetchWaitText = "Waiting for the device to fetch the image...";
     bool TransferStarted = false;
     bool RebootSent = false;
 

@@ -72,6 +72,7 @@ void TFM_Misc::FormCreate(TObject*) {
     Request->AssociateComboBox(0, CB_Status);
     Request->AssociateComboBox(1, CB_Timeout);
     Request->SetStatusBar(StatusBar);
+    Request->caption = "Telnet";
     ReadConsole();
 }
 
@@ -81,6 +82,14 @@ void TFM_Misc::ReadConsole() {
     } catch (const std::exception& e) {
         StatusBar->SetSimpleText(e.what());
     }
+    // Without the console's read there is nothing Apply could send: it is
+    // not offered, and the status bar says why.
+    const bool read = Request->ReadSucceeded();
+    if (!read && !Request->LastReadFailure().Message.empty())
+        StatusBar->SetSimpleText(Request->LastReadFailure().Message);
+    else if (read)
+        StatusBar->SetSimpleText("");
+    Bt_Apply->SetEnabled(read);
     ApplyTimeoutRule();
 }
 
@@ -94,13 +103,9 @@ void TFM_Misc::Bt_RfreshClick(TObject*) { ReadConsole(); }
 void TFM_Misc::CB_StatusChange(TObject*) { ApplyTimeoutRule(); }
 
 void TFM_Misc::Bt_ApplyClick(TObject*) {
-    if (writes_.Running()) return;
     // With nothing read there is nothing to send: no dialog may claim the
     // device saved anything.
-    if (CB_Status->ItemIndex() < 0 && CB_Timeout->ItemIndex() < 0) {
-        StatusBar->SetSimpleText("Setting Error!");
-        return;
-    }
+    if (writes_.Running() || !Request->ReadSucceeded()) return;
     writes_.Add(Request.get());
     writes_.Start([this](bool ok, const QvSNMPError&) {
         if (!ok) {

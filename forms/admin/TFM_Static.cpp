@@ -124,6 +124,25 @@ TEdit* TFM_Static::Counter(const std::string& name) const {
     return nullptr;
 }
 
+namespace {
+
+// Counters whose read failed show nothing (no "(NULL)", no older count)
+// and are greyed; the failure goes on to the application, which shows it.
+void ReadCounters(QvSNMPRequest2Edits& group) {
+    try {
+        QvReadOrRaise(group);
+        group.EnableControls(true);
+    } catch (...) {
+        for (int k = 0; k < group.AssociationCount(); ++k)
+            for (TControl* c : group.Association(k)->controls)
+                if (auto* edit = dynamic_cast<TEdit*>(c)) edit->SetText("");
+        group.EnableControls(false);
+        throw;
+    }
+}
+
+} // namespace
+
 void TFM_Static::FormCreate(TObject*) {
     const QvSNMPVar* tables[2] = {mib::staticBand1Vars, mib::staticBand2Vars};
     TTabSheet* sheets[2] = {TabSheetA, TabSheetG};
@@ -139,7 +158,7 @@ void TFM_Static::FormCreate(TObject*) {
         group->request.vars.Name = "802.11 Statistics";
         for (int c = 0; c < CounterCount; ++c)
             group->AssociateEdits(c, "%s", edits[b][c]);
-        QvReadOrRaise(*group);
+        ReadCounters(*group);
         if (b != 0) continue;
 
         // Optional objects: their row shows only when the firmware answers.
@@ -149,7 +168,7 @@ void TFM_Static::FormCreate(TObject*) {
         ByteRequest->request.vars.Name = "Byte Counts";
         ByteRequest->AssociateEdits(0, "%s", stTransmitedByteCount);
         ByteRequest->AssociateEdits(1, "%s", stReceivedByteCount);
-        BytesReadable = ByteRequest->Read();
+        BytesReadable = ByteRequest->Read() && ByteRequest->ReadSucceeded();
         for (TControl* c : std::initializer_list<TControl*>{La_TransmitedBytes,
                                                             stTransmitedByteCount,
                                                             La_ReceivedBytes, stReceivedByteCount})
@@ -159,12 +178,12 @@ void TFM_Static::FormCreate(TObject*) {
 
 void TFM_Static::Bt_RfrshAClick(TObject*) {
     if (!Band1Request) return;
-    QvReadOrRaise(*Band1Request);
+    ReadCounters(*Band1Request);
     if (ByteRequest && BytesReadable) ByteRequest->Read();
 }
 
 void TFM_Static::Bt_RfrshGClick(TObject*) {
-    if (Band2Request) QvReadOrRaise(*Band2Request);
+    if (Band2Request) ReadCounters(*Band2Request);
 }
 
 void TFM_Static::FormClose(TObject*, TCloseAction&) {

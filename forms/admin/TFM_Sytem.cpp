@@ -10,6 +10,7 @@
 #include "ui/StatusBar.h"
 #include "ui/Widgets.h"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 
@@ -18,6 +19,8 @@ namespace {
 // Item indices of the True/False lists.
 constexpr int kTrue = 0;
 constexpr int kFalse = 1;
+// The longest a command waits for the opening read.
+constexpr std::uint32_t kSettleMs = 1000;
 
 } // namespace
 
@@ -75,6 +78,12 @@ void TFM_Sytem::FormCreate(TObject*) {
     Request->AssociateComboBox(mib::systemRestartVar, CB_Restart);
     Request->AssociateComboBox(mib::systemFactoryDefaultVar, CB_Restore);
     Request->SetStatusBar(StatusBar);
+    Request->caption = "System";
+    // The read only fills hidden choices; its failure is told, and both
+    // commands still go out.
+    Request->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* error) {
+        if (error && error->Code != 0) StatusBar->SetSimpleText(error->Message);
+    };
     try {
         Request->Read();
     } catch (const std::exception& e) {
@@ -90,9 +99,11 @@ void TFM_Sytem::RestartWith(bool factory) {
     if (writes_.Running()) return;
     try {
         // The read from the opening may still be out; its late reply must
-        // not overwrite the choice made below.
-        if (!WaitWhileBusy(*Request, QvReplyBoundMs(Request->request))) {
-            StatusBar->SetSimpleText("Setting Error!");
+        // not overwrite the choice made below. The wait is short, and one
+        // that gives up leaves the read to end on its own.
+        if (!QvWaitWhile([this] { return Request->busy != 0; }, kSettleMs)) {
+            StatusBar->SetSimpleText(
+                "The settings are still being read from the device. Please try again.");
             return;
         }
         CB_Restart->SetItemIndex(kTrue);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <vector>
@@ -27,6 +28,8 @@ namespace {
 constexpr int kGetIndex = 1;
 constexpr int kClearIndex = 1;
 constexpr int kDesignWidth = 478;
+// The longest Clear waits for the opening read.
+constexpr std::uint32_t kSettleMs = 1000;
 
 std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t");
@@ -156,6 +159,7 @@ void TLogForm::FormCreate(TObject*) {
         GetLogRequest->AssociateEdits(mib::logFileNameVar, "%s", FileNameEdit);
         GetLogRequest->AssociateComboBox(mib::logGetVar, GetCoBox);
         GetLogRequest->mode = 0;
+        GetLogRequest->caption = "Get Log";
         QvFailureCapture capture(GetLogRequest->request);
         const bool read = GetLogRequest->Read();
         if (!read && !capture.First().Message.empty())
@@ -172,20 +176,30 @@ void TLogForm::FormCreate(TObject*) {
         LogSetRequest->AssociateComboBox(mib::logRemoteStateVar, LogSetForm->RemoteStateComBox);
         LogSetRequest->AssociateEdits(mib::logRemoteServerVar, "%s", LogSetForm->LogServerEdit);
         LogSetRequest->SetStatusBar(LogSetForm->StatusBar1);
-        // Only settings that were read may be written back.
+        LogSetRequest->caption = "Log Settings";
+        // Only settings that were read may be written back; a failure is
+        // told, and Get Log and Clear stay usable.
         LogSetRequest->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* error) {
-            if (LogSetForm) LogSetForm->SettingsReadDone(!error || error->Code == 0);
+            const bool ok = !error || error->Code == 0;
+            if (!LogSetForm) return;
+            const bool shown = LogSetForm->Visible();
+            LogSetForm->SettingsReadDone(ok, ok ? "" : error->Message);
+            // The open dialog shows it in its status bar.
+            if (!ok && !shown && !LogSetForm->SettingsRead())
+                MessageBox(this, LogSetForm->StatusBar1->SimpleText(), "Warning",
+                           MB_OK | MB_ICONWARNING);
         };
         LogSetForm->SettingsRequest = LogSetRequest.get();
         LogSetRequest->Read();
     } catch (const std::exception& e) {
-        if (LogSetForm) LogSetForm->SettingsReadDone(false);
+        if (LogSetForm) LogSetForm->SettingsReadDone(false, "");
         note(e);
     }
     try {
         ClearRequest = std::make_unique<QvSNMPRequest2Edits>(this);
         ClearRequest->request.vars = QvSNMPVarList(mib::logClearTable, SVT_SV, 0);
         ClearRequest->AssociateComboBox(0, Bt_Clear);
+        ClearRequest->caption = "Clear";
         ClearRequest->Read();
     } catch (const std::exception& e) {
         note(e);
@@ -208,7 +222,6 @@ void TLogForm::GetBtnClick(TObject*) {
     // A file of an earlier run must not pass for this upload.
     os::DeleteFile(LogFilePath());
     if (!GetLogRequest) return;
-    if (!WaitWhileBusy(*GetLogRequest, QvReplyBoundMs(GetLogRequest->request))) return;
     FileNameEdit->SetText(LogFileName);
     ServerEdit->SetText("");
     if (!FindLocalIPInDeviceSubnet(ServerEdit)) {
@@ -225,7 +238,8 @@ void TLogForm::GetBtnClick(TObject*) {
     GetCoBox->SetItemIndex(kGetIndex);
     awaiting_ = true;
     TickCount = 0;
-    getWrites_.Add(GetLogRequest.get());
+    // An order: it goes out whatever the read at opening gave.
+    getWrites_.AddCommand(GetLogRequest.get());
     getWrites_.Start([this](bool ok, const QvSNMPError&) {
         if (!ok) {
             Finish(false);
@@ -300,9 +314,14 @@ bool LoadLogFile(TLogForm* form, const std::string& path) {
 
 void TLogForm::Clear_BtnClick(TObject*) {
     if (!ClearRequest || clearWrites_.Running()) return;
-    if (!WaitWhileBusy(*ClearRequest, QvReplyBoundMs(ClearRequest->request))) return;
+    // The read from the opening may still be out (its late answer must not
+    // meet the write); a short wait, and one that gives up breaks nothing.
+    if (!QvWaitWhile([this] { return ClearRequest->busy != 0; }, kSettleMs)) {
+        StatusBar1->Panels()[0]->SetText("The device has not answered yet. Please try again.");
+        return;
+    }
     Bt_Clear->SetItemIndex(kClearIndex);
-    clearWrites_.Add(ClearRequest.get());
+    clearWrites_.AddCommand(ClearRequest.get());
     clearWrites_.Start([this](bool ok, const QvSNMPError&) {
         if (ok) ViewListView->Items().Clear();
     });
@@ -311,6 +330,15 @@ void TLogForm::Clear_BtnClick(TObject*) {
 void TLogForm::SetBtnClick(TObject*) {
     if (!LogSetForm) return;
     if (LogSetForm->RemoteStateComBox->ItemIndex() == 0) LogSetForm->LogServerEdit->SetText("");
+    // Settings that could not be read are asked for again; the dialog
+    // takes them once they arrive.
+    if (!LogSetForm->SettingsRead() && LogSetRequest && !LogSetRequest->busy) {
+        try {
+            LogSetRequest->Read();
+        } catch (const std::exception& e) {
+            LogSetForm->SettingsReadDone(false, e.what());
+        }
+    }
     LogSetForm->ShowModal();
 }
 

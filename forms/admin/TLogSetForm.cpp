@@ -71,11 +71,22 @@ void TLogSetForm::SetControlsEnabled(bool on) {
         c->SetEnabled(on);
 }
 
-void TLogSetForm::SettingsReadDone(bool ok) {
+void TLogSetForm::SettingsReadDone(bool ok, const std::string& failure) {
     // A later failed re-read leaves values that were read once.
     if (settingsRead_) return;
     settingsRead_ = ok;
     SetControlsEnabled(ok);
+    if (ok) {
+        StatusBar1->SetSimpleText("");
+        return;
+    }
+    // Empty and greyed, never a default that looks like the device's.
+    for (TCheckBox* c : {SysLevCeBox, WirelessLevCeBox, NoticeLevCeBox})
+        c->SetChecked(false);
+    LogServerEdit->SetText("");
+    std::string text = "The log settings could not be read from the device.";
+    if (!failure.empty()) text += " " + failure;
+    StatusBar1->SetSimpleText(text);
 }
 
 TLogSetForm::~TLogSetForm() = default;

@@ -1,6 +1,8 @@
 #pragma once
 // Status \ Log \ Log Setting: which activities the device logs and the
 // remote log server. The log form owns it and its request group.
+#include <string>
+
 #include "binding/QvWriteSequence.h"
 #include "ui/Form.h"
 
@@ -33,7 +35,9 @@ public:
     // The group's read succeeded: only then are the controls usable and
     // Apply writes (never zeros for what was not read).
     bool SettingsRead() const { return settingsRead_; }
-    void SettingsReadDone(bool ok);
+    // ok false: the status bar says what could not be read (failure: the
+    // reason given).
+    void SettingsReadDone(bool ok, const std::string& failure);
 
     void Button1Click(TObject* sender);
     void Button2Click(TObject* sender);

@@ -9,6 +9,7 @@
 #include "tftp/TFTPServer.h"
 #include "ui/Dialogs.h"
 #include "ui/Strings.h"
+#include "ui/Timer.h"
 #include "ui/Widgets.h"
 
 #include <QObject>
@@ -20,6 +21,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 std::string NetworkAddressOf(const std::string& ip, const std::string& mask) {
     return AddressChecks::NetworkAddressOf(ip, mask);
@@ -178,4 +180,42 @@ void TransferService::Close() {
 void ShowWaitingText(TFM_Waiting& wait, const std::string& text, bool restarting) {
     wait.Label2->SetCaption(text);
     if (!restarting) wait.Label3->SetCaption("");
+}
+
+WaitCountdown::WaitCountdown(TComponent* owner, Show show)
+    : timer_(new TTimer(owner)), show_(std::move(show)) {
+    timer_->SetEnabled(false);
+    timer_->SetInterval(1000);
+    timer_->OnTimer = [this](TObject*) { Tick(); };
+}
+
+std::string WaitCountdown::Text(const std::string& what, int seconds) {
+    return what + " " + std::to_string(seconds) + " s";
+}
+
+void WaitCountdown::Start(const std::string& what, std::uint32_t boundMs) {
+    what_ = what;
+    left_ = static_cast<int>((static_cast<std::uint64_t>(boundMs) + 999) / 1000);
+    running_ = true;
+    timer_->SetEnabled(false); // a full second before the first step
+    timer_->SetEnabled(true);
+    if (show_) show_(Text(what_, left_));
+}
+
+void WaitCountdown::Stop(bool clear) {
+    const bool was = running_;
+    running_ = false;
+    timer_->SetEnabled(false);
+    if (was && clear && show_) show_("");
+}
+
+void WaitCountdown::Tick() {
+    if (!running_) {
+        timer_->SetEnabled(false);
+        return;
+    }
+    // The end comes from the order's own bound; the count only says how far
+    // it is.
+    if (left_ > 0) --left_;
+    if (show_) show_(Text(what_, left_));
 }

@@ -13,7 +13,9 @@
 #include <vector>
 
 class QObject;
+class TComponent;
 class TFM_Waiting;
+class TTimer;
 class TEdit;
 class TStrings;
 
@@ -96,3 +98,31 @@ private:
 // caption stays the dialog's own); the second line keeps "The device is
 // restarting." only when it is.
 void ShowWaitingText(TFM_Waiting& wait, const std::string& text, bool restarting = false);
+
+// Tells the user, in a status line, what an order waits for and the seconds
+// left, anew every second until Stop: a wait of minutes never looks like a
+// window that hangs.
+class WaitCountdown {
+public:
+    using Show = std::function<void(const std::string& text)>;
+    // The timer belongs to owner (a form); show puts a text where the form
+    // reports.
+    WaitCountdown(TComponent* owner, Show show);
+    // Starts (or starts again) from boundMs, rounded up to whole seconds.
+    void Start(const std::string& what, std::uint32_t boundMs);
+    // Ends the count; clear also empties the line it wrote.
+    void Stop(bool clear = true);
+    bool Running() const { return running_; }
+    int SecondsLeft() const { return left_; }
+    TTimer* Timer() const { return timer_; }
+    // "what N s".
+    static std::string Text(const std::string& what, int seconds);
+
+private:
+    void Tick();
+    TTimer* timer_;
+    Show show_;
+    std::string what_;
+    int left_ = 0;
+    bool running_ = false;
+};

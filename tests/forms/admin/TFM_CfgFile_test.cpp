@@ -7,6 +7,7 @@
 #include "binding/QvSNMPRequest2Edits.h"
 #include "os/Path.h"
 #include "tftp/TFTPServer.h"
+#include "ui/Timer.h"
 #include "tests/forms/admin/transfer_fixture.h"
 
 #include <memory>
@@ -266,8 +267,9 @@ TEST_F(CfgFileForm, OnlyTheOrderedTransferIsServed) {
     dev->clearFaults();
 }
 
-// The take-over runs in the background: the window keeps running with its
-// controls disabled, and the form can be closed while it is out.
+// The take-over runs in the background: the window keeps running with the
+// file controls disabled, the status bar counting the wait down, OK saying
+// why no second order is taken, and the form can be closed while it is out.
 TEST_F(CfgFileForm, TheTakeOverNeverFreezesTheWindow) {
     const std::string sent = files.write("mine.dcf", "abc");
     ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.3.5.0", "timeout", "set", 2000));
@@ -279,9 +281,12 @@ TEST_F(CfgFileForm, TheTakeOverNeverFreezesTheWindow) {
     // The event loop sees the write outstanding.
     ASSERT_TRUE(WaitFor([f] { return !f->UpgradeRequest->busy; }, 8000));
     EXPECT_TRUE(f->Busy());
-    for (TControl* c : {static_cast<TControl*>(f->Bt_OK), static_cast<TControl*>(f->Bt_Upload),
-                        static_cast<TControl*>(f->Bt_Browse), static_cast<TControl*>(f->Bt_SavBrw)})
+    for (TControl* c : {static_cast<TControl*>(f->Bt_Browse), static_cast<TControl*>(f->Bt_SavBrw)})
         EXPECT_FALSE(c->Enabled()) << c->Name();
+    EXPECT_TRUE(f->Bt_OK->Enabled());
+    EXPECT_TRUE(f->Bt_Upload->Enabled());
+    EXPECT_EQ(f->StatusBar->Panels()[0]->Text(),
+              "Waiting for the device to take the configuration file over... 2 s");
     form.reset();
     dev->clearFaults();
     ASSERT_TRUE(dev->waitUntilAnswering());
@@ -318,6 +323,70 @@ TEST_F(CfgFileForm, ASecondOrderWaits) {
     EXPECT_EQ(ui.Boxes().Last().text, "Please wait until the transfer in progress has ended.");
     EXPECT_TRUE(WaitFor([f] { return f->Busy(); }));
     dev->clearFaults();
+}
+
+// While an order is awaited the status bar says what for and the seconds
+// left, anew every second, and both OK buttons say why no second order is
+// taken.
+TEST_F(CfgFileForm, TheStatusBarCountsTheWaitDown) {
+    const std::string sent = files.write("mine.dcf", "abc");
+    const struct {
+        const char* name;
+        bool save;
+        bool deviceAnswers; // the command is answered and the transfer awaited
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"update, command out", false, false,
+         "Waiting for the device to fetch the configuration file... 200 s",
+         "Waiting for the device to fetch the configuration file... 199 s"},
+        {"update, transfer awaited", false, true,
+         "Waiting for the device to fetch the configuration file... 100 s",
+         "Waiting for the device to fetch the configuration file... 99 s"},
+        {"save, transfer awaited", true, true,
+         "Waiting for the device to send its configuration file... 100 s",
+         "Waiting for the device to send its configuration file... 99 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.deviceAnswers)
+            DeviceTransfersLate(transfertest::FreeUdpPort());
+        else
+            ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.3.4.0", "timeout", "set", 3000));
+        TFM_CfgFile* f = Open();
+        if (c.save) {
+            f->Ed_SaveFile->SetText(files.file("out.dcf"));
+            f->Bt_Upload->Click();
+        } else {
+            f->Ed_UpgFile->SetText(sent);
+            f->Bt_OK->Click();
+        }
+        ASSERT_TRUE(f->Busy());
+        if (c.deviceAnswers) {
+            ASSERT_TRUE(WaitFor([f] { return !f->Transfer.Awaiting(); }));
+            ASSERT_TRUE(f->Busy());
+        }
+        EXPECT_EQ(f->StatusBar->Panels()[0]->Text(), c.first);
+        f->Countdown->Timer()->Fire();
+        EXPECT_EQ(f->StatusBar->Panels()[0]->Text(), c.second);
+        SetLog();
+        for (TButton* b : {f->Bt_OK, f->Bt_Upload}) {
+            EXPECT_TRUE(b->Enabled());
+            b->Click();
+            ASSERT_EQ(ui.Boxes().Count(), 1);
+            EXPECT_EQ(ui.Boxes().Last().text,
+                      "Please wait until the transfer in progress has ended.");
+            EXPECT_EQ(ui.Boxes().Last().caption, "Warning");
+            ui.Boxes().Clear();
+        }
+        EXPECT_TRUE(SetLog().empty());
+        EXPECT_TRUE(f->Countdown->Running());
+        form.reset();
+        dev->clearFaults();
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        ASSERT_EQ(dev->control("tftp " + std::to_string(TFTPServicePort())), "ok");
+        dev->takeSetLog();
+    }
 }
 
 } // namespace

@@ -164,20 +164,47 @@ TEST_F(DevInfo, WithoutCpuAndMemoryTheBoxStaysHiddenAndRefreshLeavesThemOut) {
     ASSERT_TRUE(dev->clearFaults());
     f->Bt_Refa->Click();
     EXPECT_EQ(f->ApStatusRequest->request.Failures, failures);
-    // Not asked, though the device would answer now.
+    // Not asked, though the device would answer now; nothing shown.
     EXPECT_EQ(f->Ed_CPU->Text(), "");
     Picture(f, "devinfo-old.png");
 }
 
+// A failed read is told once; its fields show nothing and are greyed, the
+// other groups are read and shown; Refresh reads the failed group again.
+// A silent device: one box, every field empty and greyed.
 TEST_F(DevInfo, AFailedReadIsShownAndTheFormStillCloses) {
-    ASSERT_TRUE(dev->fault(kAP + ".4.1.1.4.0", "noSuchName", "get"));
-    TFM_DevInfo* f = Open();
-    ASSERT_EQ(ui.Boxes().Count(), 1);
-    EXPECT_FALSE(ui.Boxes().Last().text.empty());
-    EXPECT_EQ(f->Ed_IPaddr->Text(), "");
-    EXPECT_FALSE(f->GB_APStatus->Visible()); // the handler ended at the failure
-    f->Close();
-    form.reset();
+    const struct {
+        const char* name;
+        const char* fault;
+        const char* mode;
+    } cases[] = {{"device group", ".4.1.1.4.0", "noSuchName"}, {"silent", "", "timeout"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool silent = std::string(c.mode) == "timeout";
+        ASSERT_TRUE(dev->fault(kAP + c.fault, c.mode, "any", 3000));
+        TFM_DevInfo* f = Open();
+        ASSERT_EQ(ui.Boxes().Count(), 1);
+        EXPECT_FALSE(ui.Boxes().Last().text.empty());
+        for (TEdit* e : {f->Ed_Firmware, f->Ed_Mac, f->Ed_GetIP, f->Ed_IPaddr, f->Ed_SubMask,
+                         f->Ed_Gate}) {
+            EXPECT_EQ(e->Text(), "") << e->Name();
+            EXPECT_FALSE(e->Enabled()) << e->Name();
+        }
+        // The rest is read (or, on a silent device, not asked at all).
+        EXPECT_EQ(f->Ed_SSIDa->Text().empty(), silent);
+        EXPECT_EQ(f->Ed_SSIDa->Enabled(), !silent);
+        EXPECT_EQ(f->GB_APStatus->Visible(), !silent);
+        dev->clearFaults();
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        ui.Boxes().Clear();
+        f->Bt_Refa->Click();
+        EXPECT_EQ(ui.Boxes().Count(), 0);
+        EXPECT_EQ(f->Ed_IPaddr->Text(), dev->peek(kAP + ".4.1.1.4.0"));
+        EXPECT_TRUE(f->Ed_IPaddr->Enabled());
+        EXPECT_FALSE(f->Ed_SSIDa->Text().empty());
+        f->Close();
+        form.reset();
+    }
 }
 
 // The Status commands open the three forms modally once they are registered

@@ -10,6 +10,7 @@
 #include "tests/forms/admin/transfer_fixture.h"
 #include "os/Path.h"
 #include "tftp/TFTPServer.h"
+#include "ui/Timer.h"
 
 #include <map>
 #include <memory>
@@ -279,6 +280,65 @@ TEST_F(FirmwareForm, APortInUseEndsOnlyTheForm) {
     EXPECT_GT(ui.Boxes().Last().text.size(), std::string("TFTP Service Init Error:").size());
     f->Bt_OK->Click();
     EXPECT_TRUE(SetLog().empty());
+}
+
+// While the fetch is awaited the status bar says so with the seconds left,
+// anew every second; OK says why no second order is taken; a failed fetch
+// ends the count.
+TEST_F(FirmwareForm, TheStatusBarCountsTheFetchDown) {
+    const std::string path = files.write("fw.tfp", Image("v2.40"));
+    const struct {
+        const char* name;
+        bool deviceAnswers; // the command is answered and the fetch awaited
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"command out", false, "Waiting for the device to fetch the image... 300 s",
+         "Waiting for the device to fetch the image... 299 s"},
+        {"fetch awaited", true, "Waiting for the device to fetch the image... 150 s",
+         "Waiting for the device to fetch the image... 149 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.deviceAnswers)
+            DeviceTransfersLate(transfertest::FreeUdpPort());
+        else
+            ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.3.4.0", "timeout", "set", 3000));
+        TFM_Firmware* f = Open();
+        f->Ed_UpgFile->SetText(path);
+        f->Bt_OK->Click();
+        ASSERT_TRUE(f->Busy());
+        if (c.deviceAnswers) {
+            ASSERT_TRUE(WaitFor([f] { return !f->Transfer.Awaiting(); }));
+            ASSERT_TRUE(f->Busy());
+        }
+        EXPECT_EQ(Status(f->StatusBar), c.first);
+        f->Countdown->Timer()->Fire();
+        EXPECT_EQ(Status(f->StatusBar), c.second);
+        EXPECT_TRUE(f->Enabled());
+        EXPECT_FALSE(f->Ed_UpgFile->Enabled());
+        EXPECT_FALSE(f->Bt_Browse->Enabled());
+        ASSERT_TRUE(f->Bt_OK->Enabled());
+        SetLog();
+        f->Bt_OK->Click();
+        ASSERT_EQ(ui.Boxes().Count(), 1);
+        EXPECT_EQ(ui.Boxes().Last().text, "Please wait until the transfer in progress has ended.");
+        EXPECT_EQ(ui.Boxes().Last().caption, "Warning");
+        EXPECT_TRUE(SetLog().empty());
+        ui.Boxes().Clear();
+        form.reset();
+        dev->clearFaults();
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        ASSERT_EQ(dev->control("tftp " + std::to_string(TFTPServicePort())), "ok");
+        dev->takeSetLog();
+    }
+    // A fetch that does not come: the count ends with the failure.
+    DeviceTransfersLate(transfertest::FreeUdpPort());
+    TFM_Firmware* f = Open();
+    f->CommandRequest->request.Timeout = 50;
+    Run(f, path);
+    EXPECT_FALSE(f->Countdown->Running());
+    EXPECT_EQ(Status(f->StatusBar), TFTPStatusText(TFTP_TIMEOUT));
 }
 
 } // namespace

@@ -104,7 +104,7 @@ TEST_F(Stats, WithoutByteCountsTheRowStaysHiddenAndRefreshLeavesThemOut) {
     const int64_t failures = f->ByteRequest->request.Failures;
     f->Bt_RfrshA->Click();
     EXPECT_EQ(f->ByteRequest->request.Failures, failures);
-    EXPECT_EQ(f->stTransmitedByteCount->Text(), "");
+    EXPECT_FALSE(f->stTransmitedByteCount->Visible());
     EXPECT_EQ(f->Counter("Ed_RTSSuCnta")->Text(), "1203");
     Picture(f, "stats-old.png");
 }
@@ -114,11 +114,16 @@ TEST_F(Stats, AFailedCounterReadIsShownOnceAndTheFormStillCloses) {
     TFM_Static* f = Open();
     ASSERT_EQ(ui.Boxes().Count(), 1);
     EXPECT_FALSE(ui.Boxes().Last().text.empty());
-    EXPECT_EQ(f->Counter("Ed_TranFrCnta")->Text(), "");
+    // Nothing of the failed read is shown, and the counters are greyed.
+    for (const char* name : {"Ed_TranFrCnta", "Ed_TranSuRata"}) {
+        EXPECT_EQ(f->Counter(name)->Text(), "") << name;
+        EXPECT_FALSE(f->Counter(name)->Enabled()) << name;
+    }
     ASSERT_TRUE(dev->clearFaults());
     f->Bt_RfrshA->Click();
     EXPECT_EQ(ui.Boxes().Count(), 1);
     EXPECT_EQ(f->Counter("Ed_TranFrCnta")->Text(), "2147483000");
+    EXPECT_TRUE(f->Counter("Ed_TranFrCnta")->Enabled());
     f->Close();
 }
 

@@ -145,6 +145,68 @@ TEST_F(LogForm, AFailedReadStillMakesEveryGroup) {
     EXPECT_TRUE(f->LogSetForm->SettingsRead());
 }
 
+// Get Log and Clear are orders: whichever read failed when the form opened,
+// both reach the device for the rest of the form's life. Settings that could
+// not be read are told (a "Warning" box and the dialog's status bar), and
+// asked for again when the dialog opens.
+TEST_F(LogForm, OrdersGoOutWhateverReadFailed) {
+    const struct {
+        const char* name;
+        const char* faulted;
+        bool settingsFail;
+    } cases[] = {
+        {"get-log group", "qvEnterprise.11.37.4.2.11.4.0", false},
+        {"log settings", "qvEnterprise.11.37.4.2.11.1.0", true},
+        {"clear group", "qvEnterprise.11.37.4.2.11.10", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dev->fault(c.faulted, "noSuchName", "get"));
+        form.reset(NewForm<TLogForm>(Application));
+        TLogForm* f = form.get();
+        EXPECT_TRUE(WaitFor([f] { return f->Awaiting(); }));
+        EXPECT_TRUE(snmptest::WaitIdle(*f->LogSetRequest));
+        Application->ProcessMessages();
+        TLogSetForm* s = f->LogSetForm.get();
+        EXPECT_EQ(s->SettingsRead(), !c.settingsFail);
+        if (c.settingsFail) {
+            ASSERT_GE(ui.Boxes().Count(), 1);
+            EXPECT_EQ(ui.Boxes().Last().caption, "Warning");
+            EXPECT_EQ(ui.Boxes().Last().text.rfind(
+                          "The log settings could not be read from the device.", 0),
+                      0u);
+            EXPECT_EQ(Status(s->StatusBar1), ui.Boxes().Last().text);
+            EXPECT_FALSE(s->SysLevCeBox->Checked());
+            EXPECT_EQ(s->LogServerEdit->Text(), "");
+        }
+        dev->clearFaults();
+        ui.Boxes().Clear();
+        SetLog();
+        f->GetBtn->Click();
+        EXPECT_TRUE(WaitFor([f] { return f->Awaiting(); }));
+        EXPECT_EQ(Panel(f), "Get OK.");
+        EXPECT_EQ(f->ViewListView->Items().Count(), 3);
+        EXPECT_EQ(SetLog(), (std::vector<std::string>{"2.11.4.0", "2.11.5.0", "2.11.6.0"}));
+        f->Clear_Btn->Click();
+        EXPECT_TRUE(snmptest::WaitIdle(*f->ClearRequest));
+        Application->ProcessMessages();
+        EXPECT_EQ(SetLog(), (std::vector<std::string>{"2.11.10.0"}));
+        EXPECT_EQ(f->ViewListView->Items().Count(), 0);
+        // Opening the dialog reads what could not be read; it is usable once
+        // the device answers.
+        f->SetBtn->Click();
+        EXPECT_TRUE(snmptest::WaitIdle(*f->LogSetRequest));
+        Application->ProcessMessages();
+        EXPECT_TRUE(s->SettingsRead());
+        EXPECT_TRUE(s->Button2->Enabled());
+        EXPECT_TRUE(s->SysLevCeBox->Checked());
+        EXPECT_EQ(ui.Boxes().Count(), 0);
+        ASSERT_TRUE(dev->reset());
+        ui.Boxes().Clear();
+        form.reset();
+    }
+}
+
 // Settings whose read failed are never written (as zeros) and cannot be
 // edited.
 TEST_F(LogForm, SettingsThatWereNotReadAreNeverWritten) {

@@ -102,13 +102,17 @@ TEST_F(AdminForm, FailedReadWritesNothing) {
                         static_cast<TControl*>(f->OK)})
         EXPECT_FALSE(c->Enabled()) << c->Name();
     EXPECT_TRUE(f->Cancel->Enabled());
+    EXPECT_EQ(f->Ed_Usr->Text(), "");
+    // The status bar says what failed.
+    const std::string failure = f->Request->LastReadFailure().Message;
+    EXPECT_FALSE(failure.empty());
+    EXPECT_EQ(Status(f->StatusBar), failure);
     f->OK->Click();
     EXPECT_TRUE(SetLog().empty());
     EXPECT_EQ(Snapshot(kLogin), before);
     EXPECT_TRUE(waits.empty());
-    EXPECT_EQ(Status(f->StatusBar), "Setting Error!");
-    for (int k = 0; k < ui.Boxes().Count(); ++k)
-        EXPECT_NE(ui.Boxes().Boxes()[k].caption, "Warning") << ui.Boxes().Boxes()[k].text;
+    EXPECT_EQ(Status(f->StatusBar), failure);
+    EXPECT_EQ(ui.Boxes().Count(), 0);
 }
 
 TEST_F(AdminForm, NewLoginIsWrittenAndEmptyPasswordsWork) {

@@ -11,6 +11,7 @@
 
 #include "binding/New_req2Edit.h"
 #include "binding/QvSNMPRequest2Edits.h"
+#include "binding/QvWaitIdle.h"
 #include "tests/forms/admin/admin_fixture.h"
 #include "ui/ListView.h"
 
@@ -540,9 +541,9 @@ TEST_F(AdminNewForm, FailedReadsAreNeverWritten) {
          [](TFM_AdminNew* f) {
              return std::vector<TControl*>{f->Ed_Usr, f->Ed_OPwd, f->Ed_NPwd, f->Ed_CNP};
          }},
-        {"telnet", "qvEnterprise.11.37.4.3.4.1.0", "1", {"3.4.1.0", "3.4.2.0", "3.4.3.0"},
+        {"telnet", "qvEnterprise.11.37.4.3.4.1.0", "1", {"3.4.1.0", "3.4.2.0"},
          [](TFM_AdminNew* f) {
-             return std::vector<TControl*>{f->RB_None, f->RB_Telnet, f->RB_SHH, f->CB_Timeout};
+             return std::vector<TControl*>{f->RB_None, f->RB_Telnet, f->CB_Timeout};
          }},
         {"ssh", "qvEnterprise.11.37.4.3.4.3.0", "1", {"3.4.3.0"},
          [](TFM_AdminNew* f) { return std::vector<TControl*>{f->RB_SHH}; }},
@@ -565,6 +566,7 @@ TEST_F(AdminNewForm, FailedReadsAreNeverWritten) {
         dev->clearFaults();
         for (TControl* control : c.disabled(f))
             EXPECT_FALSE(control->Enabled()) << control->Name();
+        ui.Boxes().Answer(mrYes); // the settings that stay as they are
         Apply();
         for (const auto& oid : SetLog())
             for (const auto& never : c.objects)
@@ -574,6 +576,183 @@ TEST_F(AdminNewForm, FailedReadsAreNeverWritten) {
         waits.clear();
         form.reset();
     }
+}
+
+// A failed read is told in the status bar (the login's own failure first)
+// and nothing unread is shown as the device's: without the telnet read no
+// "None" is checked, and SSH, read on its own, can still be chosen and is
+// written alone.
+TEST_F(AdminNewForm, FailedReadsAreToldAndSshStaysChoosable) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> faulted;
+        bool loginFails;
+    } cases[] = {
+        {"login", {"qvEnterprise.11.37.4.3.1.1.0"}, true},
+        {"telnet", {"qvEnterprise.11.37.4.3.4.1.0"}, false},
+        {"telnet and login", {"qvEnterprise.11.37.4.3.4.1.0", "qvEnterprise.11.37.4.3.1.2.0"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dev->reset());
+        for (const char* oid : c.faulted)
+            ASSERT_TRUE(dev->fault(oid, "noSuchName", "get"));
+        TFM_AdminNew* f = Open();
+        dev->clearFaults();
+        QvSNMPRequest2Controls* shown = c.loginFails ? static_cast<QvSNMPRequest2Controls*>(
+                                                           f->Login.get())
+                                                     : f->Telnet.get();
+        ASSERT_TRUE(shown->ReadFailed());
+        EXPECT_FALSE(shown->LastReadFailure().Message.empty());
+        EXPECT_EQ(Status(f->StatusBar), shown->LastReadFailure().Message);
+        // Nothing unread poses as the device's value.
+        for (TEdit* e : {f->Ed_Usr, f->Ed_OPwd, f->Ed_NPwd, f->Ed_CNP})
+            EXPECT_EQ(e->Text().empty(), c.loginFails) << e->Name();
+        EXPECT_NE(f->CB_Telnet->Text(), "(NULL)");
+        EXPECT_NE(f->CB_Timeout->Text(), "(NULL)");
+        const bool telnetRead = f->Telnet->ReadSucceeded();
+        EXPECT_EQ(f->RB_None->Checked(), false);
+        EXPECT_EQ(f->RB_Telnet->Checked(), telnetRead);
+        if (telnetRead) {
+            ui.Boxes().Clear();
+            form.reset();
+            continue;
+        }
+        EXPECT_TRUE(f->RB_SHH->Enabled());
+        EXPECT_FALSE(f->RB_None->Enabled());
+        EXPECT_FALSE(f->CB_Timeout->Enabled());
+        f->RB_SHH->Click();
+        EXPECT_TRUE(f->RB_SHH->Checked());
+        ui.Boxes().Answer(mrYes); // the settings that stay as they are
+        Apply();
+        EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.3.0"), "1");
+        EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.1.0"), "1");
+        EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.2.0"), "2");
+        for (const auto& oid : SetLog())
+            EXPECT_TRUE(oid != "3.4.1.0" && oid != "3.4.2.0") << oid;
+        ui.Boxes().Clear();
+        waits.clear();
+        form.reset();
+    }
+}
+
+// The login is written first: when a later group is refused the device
+// holds the new password, and the old-password check of the next Apply
+// asks for that one; only a refused login keeps the old.
+TEST_F(AdminNewForm, APasswordTheDeviceTookIsTheOldOneNextTime) {
+    struct Case {
+        const char* name;
+        const char* refused;
+        const char* held; // the password the device ends with
+    } cases[] = {
+        {"limit refused", "qvEnterprise.11.37.4.3.1.3.0", "secret"},
+        {"ping refused", "qvEnterprise.11.37.4.3.1.6.1.0", "secret"},
+        {"login refused", "qvEnterprise.11.37.4.3.1.2.0", "password"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dev->reset());
+        TFM_AdminNew* f = Open();
+        f->Ed_NPwd->SetText("secret");
+        f->Ed_CNP->SetText("secret");
+        ASSERT_TRUE(dev->fault(c.refused, "badValue", "set"));
+        Apply();
+        dev->clearFaults();
+        EXPECT_EQ(Status(f->StatusBar), "Setting Error!");
+        EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.1.2.0"), c.held);
+        EXPECT_EQ(f->Ed_Pwd->Text(), c.held);
+        ui.Boxes().Clear();
+        // The next Apply with the password the device holds goes through.
+        f->Ed_OPwd->SetText(c.held);
+        f->Ed_NPwd->SetText(c.held);
+        f->Ed_CNP->SetText(c.held);
+        Apply();
+        EXPECT_EQ(ui.Boxes().Count(), 0);
+        EXPECT_EQ(Status(f->StatusBar), "Setting Success!");
+        ui.Boxes().Clear();
+        waits.clear();
+        form.reset();
+    }
+}
+
+// A wait for the range table that gives up (the device silent for longer
+// than the user can be asked to wait) refuses Add and Delete with a
+// message and breaks nothing: once the device answers, both work.
+TEST_F(AdminNewForm, RangesWorkAgainAfterAWaitGaveUp) {
+    ASSERT_TRUE(dev->poke("qvEnterprise.11.37.4.3.1.3.0", "1"));
+    TFM_AdminNew* f = Open();
+    ASSERT_TRUE(f->Btn_Add->Enabled());
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } steps[] = {
+        {"add", [&] { AddRange("192.0.2.30", "192.0.2.40"); }},
+        {"delete",
+         [&] {
+             f->ListView_User->ClickItem(f->ListView_User->Items()[0]);
+             f->Btn_Del->Click();
+             Settle();
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        SetLog();
+        // The table is read again and the device holds its answers back.
+        ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.1.9", "timeout", "get", 8000));
+        f->IpRange->Read();
+        if (std::string(step.name) == "add") {
+            f->Ed_FromIP->SetText("192.0.2.30");
+            f->Ed_ToIP->SetText("192.0.2.40");
+            f->Btn_Add->Click();
+        } else {
+            f->ListView_User->ClickItem(f->ListView_User->Items()[0]);
+            f->Btn_Del->Click();
+        }
+        ASSERT_EQ(ui.Boxes().Count(), 1);
+        EXPECT_EQ(ui.Boxes().Last().text,
+                  "The settings are still being read from the device. Please try again.");
+        EXPECT_TRUE(SetLog().empty());
+        ui.Boxes().Clear();
+        // The device answers again: the read still out completes.
+        dev->clearFaults();
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        Settle();
+        EXPECT_TRUE(f->IpRange->ReadSucceeded()) << f->IpRange->LastReadFailure().Message;
+        step.act();
+        EXPECT_EQ(ui.Boxes().Count(), 0);
+        EXPECT_EQ(Status(f->StatusBar), std::string(step.name) == "add" ? "Set OK!" : "Delete OK!");
+    }
+    EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.1.9.1.2.1"), "0.0.0.0");
+    EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.1.9.1.2.2"), "192.0.2.30");
+    EXPECT_EQ(Ranges(), (std::vector<std::string>{"1 192.0.2.30-192.0.2.40"}));
+}
+
+// A user-list walk still out when a range is written is never waited for
+// (on a slow device it may take minutes): Add reports at once, and the list
+// is walked again once that walk has ended.
+TEST_F(AdminNewForm, AWalkStillOutIsNeverWaitedFor) {
+    ASSERT_TRUE(dev->poke("qvEnterprise.11.37.4.3.1.3.0", "1"));
+    TFM_AdminNew* f = Open();
+    ASSERT_TRUE(f->Btn_Add->Enabled());
+    // Each step of a walk is held back.
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.1.9", "timeout", "next", 3000));
+    f->ListView_User->Items().Clear();
+    f->UserList->rowNumber = 1;
+    f->UserList->Read();
+    ASSERT_TRUE(f->UserList->busy);
+    f->Ed_FromIP->SetText("192.0.2.30");
+    f->Ed_ToIP->SetText("192.0.2.40");
+    f->Btn_Add->Click();
+    ASSERT_TRUE(QvWaitWhile([f] { return Status(f->StatusBar) != "Set OK!"; }, 20000));
+    EXPECT_TRUE(f->UserList->busy) << "the walk still out was waited for";
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    ASSERT_TRUE(QvWaitWhile([f] { return f->UserList->busy || f->IpRange->busy; }, 20000));
+    Settle();
+    EXPECT_EQ(Ranges(), (std::vector<std::string>{"1 192.0.2.10-192.0.2.20",
+                                                  "2 192.0.2.30-192.0.2.40"}));
+    EXPECT_EQ(ui.Boxes().Count(), 0);
 }
 
 // A refused write at any step of Apply: every console object ends with the

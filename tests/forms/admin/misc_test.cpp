@@ -81,20 +81,38 @@ TEST_F(MiscForm, RefusedWriteIsReportedWithoutTheDialog) {
 
 // Choices the device did not give are not made up: nothing is sent, and
 // no dialog claims the device saved anything.
+// Apply is not offered: the status bar says what failed, and no box
+// claims a write was tried. A silent device the same.
 TEST_F(MiscForm, UnreadChoicesAreNotWritten) {
-    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.4.1.0", "noSuchName", "get"));
-    TFM_Misc* f = Open();
-    EXPECT_EQ(f->CB_Status->ItemIndex(), -1);
-    EXPECT_EQ(f->CB_Timeout->ItemIndex(), -1);
-    EXPECT_FALSE(f->CB_Status->Enabled());
-    EXPECT_FALSE(f->CB_Timeout->Enabled());
-    dev->clearFaults();
-    f->Bt_Apply->Click();
-    EXPECT_TRUE(SetLog().empty());
-    EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.1.0"), "1");
-    EXPECT_EQ(Status(f->StatusBar), "Setting Error!");
-    EXPECT_TRUE(waits.empty());
-    EXPECT_EQ(dev->control("state"), "ok running");
+    const char* modes[] = {"noSuchName", "timeout"};
+    for (const char* mode : modes) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.4.1.0", mode, "get", 5000));
+        TFM_Misc* f = Open();
+        EXPECT_EQ(f->CB_Status->ItemIndex(), -1);
+        EXPECT_EQ(f->CB_Timeout->ItemIndex(), -1);
+        EXPECT_FALSE(f->CB_Status->Enabled());
+        EXPECT_FALSE(f->CB_Timeout->Enabled());
+        EXPECT_FALSE(f->Bt_Apply->Enabled());
+        ASSERT_TRUE(f->Request->ReadFailed());
+        const std::string failure = f->Request->LastReadFailure().Message;
+        EXPECT_FALSE(failure.empty());
+        EXPECT_EQ(Status(f->StatusBar), failure);
+        dev->clearFaults();
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        f->Bt_Apply->Click();
+        EXPECT_TRUE(SetLog().empty());
+        EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.1.0"), "1");
+        EXPECT_EQ(Status(f->StatusBar), failure);
+        EXPECT_EQ(ui.Boxes().Count(), 0);
+        EXPECT_TRUE(waits.empty());
+        EXPECT_EQ(dev->control("state"), "ok running");
+        // Refresh once the device answers offers Apply again.
+        f->Bt_Rfresh->Click();
+        EXPECT_TRUE(f->Bt_Apply->Enabled());
+        EXPECT_EQ(Status(f->StatusBar), "");
+        form.reset();
+    }
 }
 
 // The time-out rule keeps an unread console greyed, also after a Refresh
@@ -125,11 +143,12 @@ TEST_F(MiscForm, FailedRefreshGreysBothChoices) {
         dev->clearFaults();
         EXPECT_EQ(f->CB_Status->Enabled(), s.statusEnabled);
         EXPECT_EQ(f->CB_Timeout->Enabled(), s.timeoutEnabled);
+        EXPECT_EQ(f->Bt_Apply->Enabled(), !s.fails);
         if (s.fails) {
             f->Bt_Apply->Click();
             EXPECT_TRUE(SetLog().empty());
             EXPECT_TRUE(waits.empty());
-            EXPECT_EQ(Status(f->StatusBar), "Setting Error!");
+            EXPECT_EQ(Status(f->StatusBar), f->Request->LastReadFailure().Message);
         }
         ui.Boxes().Clear();
     }

@@ -126,4 +126,38 @@ TEST_F(SystemForm, FailedWriteShowsNoWaitingDialog) {
     EXPECT_EQ(dev->control("state"), "ok running");
 }
 
+// A failed read at opening is told in the status bar; a read still out
+// when a command is given refuses it with a message and breaks nothing: once
+// the device answers, the restart goes out.
+TEST_F(SystemForm, AFailedOrSlowReadIsToldAndTheCommandsStillGoOut) {
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.2.1.0", "noSuchName", "get"));
+    TFM_Sytem* f = Open();
+    Application->ProcessMessages();
+    ASSERT_TRUE(f->Request->ReadFailed());
+    EXPECT_FALSE(f->Request->LastReadFailure().Message.empty());
+    EXPECT_EQ(Status(f->StatusBar), f->Request->LastReadFailure().Message);
+    dev->clearFaults();
+    form.reset();
+
+    // The device holds its answer back longer than a command waits.
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.2", "timeout", "get", 5000));
+    form.reset(NewForm<TFM_Sytem>(Application));
+    f = form.get();
+    ASSERT_TRUE(f->Request->busy);
+    f->Button1->Click();
+    EXPECT_EQ(Status(f->StatusBar),
+              "The settings are still being read from the device. Please try again.");
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    EXPECT_TRUE(snmptest::WaitIdle(*f->Request));
+    Application->ProcessMessages();
+    EXPECT_TRUE(SetLog().empty());
+    ui.Boxes().Answer(mrOk);
+    f->Button1->Click();
+    Finish();
+    EXPECT_EQ(SetLog(), (std::vector<std::string>{"3.2.1.0", "3.2.2.0"}));
+    ASSERT_EQ(waits.size(), 1u);
+}
+
 } // namespace
