@@ -79,4 +79,20 @@ public:
 // The group's Read; false also when it raises.
 bool ReadNow(QvSNMPRequest2Controls* group);
 
+// A read of a form's opening whose failure does not end the opening: the
+// first failure is kept, so that the form shows it once all reads are done.
+struct OpeningFailure {
+    std::string text;
+    int code = 0;
+    bool Any() const { return !text.empty(); }
+};
+// Reads group; true when the read succeeded. A failure (also one that
+// raised) goes into failure unless an earlier one is there.
+bool ReadKeepingFailure(QvSNMPRequest2Controls* group, OpeningFailure& failure);
+
+// Disables every control bound to a group whose last read did not succeed
+// and empties its edits and lists: they hold nothing of the device's. False
+// when the group was read.
+bool GreyUnread(QvSNMPRequest2Edits* group);
+
 } // namespace formparts
