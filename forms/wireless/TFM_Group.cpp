@@ -2,6 +2,7 @@
 
 #include "app/TFM_Waiting.h"
 #include "app/TMainForm.h"
+#include "binding/QvEditConstraint.h"
 #include "binding/QvFailureCapture.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "forms/wireless/FormParts.h"
@@ -75,6 +76,7 @@ void TFM_Group::FormCreate(TObject*) {
     SettingsRequest = std::make_unique<QvSNMPRequest2Edits>(this);
     SettingsRequest->request.vars = QvSNMPVarList(mib::groupSettingsTable, SVT_SV, 0);
     SettingsRequest->request.vars.Name = "Grouping";
+    SettingsRequest->caption = "AP Grouping Settings";
     SettingsRequest->mode = 0;
     SettingsRequest->AssociateComboBox(0, CB_LoadB);
     SettingsRequest->AssociateEdits(1, "%u", Ed_UsrL);
@@ -137,16 +139,20 @@ void TFM_Group::Bt_ApplyClick(TObject*) {
 }
 
 void TFM_Group::ReadAll() {
-    // Each group is read even when the other failed; the first failure shows.
+    // Each group is read even when the other failed. The settings report to
+    // the status bar; the operating mode has none, so its failure is a box.
     std::string failure;
-    for (QvSNMPRequest2Edits* g : {SettingsRequest.get(), ApModeRequest.get()}) {
-        try {
-            if (g) QvReadOrRaise(*g);
-        } catch (const std::exception& e) {
-            if (failure.empty()) failure = e.what();
-        }
+    try {
+        QvReadOrRaise(*SettingsRequest);
+    } catch (const std::exception& e) {
+        failure = e.what();
     }
     if (!failure.empty()) StatusBar->SetSimpleText(failure);
+    try {
+        QvReadOrRaise(*ApModeRequest);
+    } catch (const std::exception& e) {
+        QvShowOwnedMessage(this, e.what());
+    }
 }
 
 void TFM_Group::Bt_RefreshClick(TObject*) {

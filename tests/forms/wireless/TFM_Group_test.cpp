@@ -188,18 +188,23 @@ TEST_F(GroupForm, SettingsNotReadAreNeitherEditableNorWritten) {
     EXPECT_TRUE(f->Ed_UsrL->Enabled());
 }
 
-// A failed read is shown; the other group is still read, and both can be
-// read again.
+// A failed read is shown, each where its group reports; the other group is
+// still read, and both can be read again.
 TEST_F(GroupForm, FailedReadAtCreationIsShownAndRefreshReadsAgain) {
+    ui.Boxes().Clear();
     ASSERT_TRUE(dev->fault(kAp + "2.6.5.0", "noSuchName", "get"));
     ASSERT_TRUE(dev->fault(kAp + "2.1.1.1.1", "noSuchName", "get"));
     TFM_Group* f = Open();
     EXPECT_FALSE(Status(f->StatusBar).empty());
     EXPECT_EQ(f->Ed_EthLS->Text(), "");
+    // The mode's group has no status bar: its failure is a box.
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_FALSE(ui.Boxes().Last().text.empty());
     EXPECT_EQ(f->CB_APMode->ItemIndex(), -1);
     EXPECT_FALSE(f->CB_LoadB->Enabled());
     dev->clearFaults();
     f->Bt_RefreshClick(nullptr);
+    EXPECT_EQ(ui.Boxes().Count(), 1);
     EXPECT_EQ(f->Ed_EthLS->Text(), "Up");
     EXPECT_EQ(f->CB_APMode->Text(), "Access Point");
     EXPECT_TRUE(f->CB_LoadB->Enabled());
