@@ -102,6 +102,7 @@ void TFM_FilterMAC::FormCreate(TObject*) {
     try {
         TableRequest = std::make_unique<QvSNMPRequest2Edits>(this);
         TableRequest->request.vars = QvSNMPVarList(table, MVT_FMV, 1);
+        TableRequest->caption = "Access Control List";
         TableRequest->OnReadDone = [this](QvSNMPRequest2Controls* s, QvSNMPError* e) {
             OnTableReadDone(s, e);
         };

@@ -45,6 +45,7 @@ std::unique_ptr<QvSNMPRequest2Edits> NewGroup(TFM_RogueForm* form, const QvSNMPV
     auto g = std::make_unique<QvSNMPRequest2Edits>(form);
     g->request.vars = QvSNMPVarList(table, kind, keys);
     g->request.vars.Name = name;
+    g->caption = name;
     g->mode = mode;
     if (mode == 1) g->request.Timeout = kTimeout;
     return g;
