@@ -120,8 +120,11 @@ void TFM_Group::CB_LoadBChange(TObject*) { UpdateControls(); }
 
 void TFM_Group::Bt_ApplyClick(TObject*) {
     if (writes_.Running() || !SettingsRequest) return;
-    if (Ed_UsrL->Text().empty()) Ed_UsrL->SetText("0");
-    if (!ValidUserLimit(Ed_UsrL->Text())) {
+    // A limit the device did not give is neither filled in nor checked: the
+    // write leaves its group out.
+    const bool limitRead = SettingsRequest->ReadSucceeded();
+    if (limitRead && Ed_UsrL->Text().empty()) Ed_UsrL->SetText("0");
+    if (limitRead && !ValidUserLimit(Ed_UsrL->Text())) {
         MessageBox(this, "Please input a number between 0 and 64.", "Error",
                    MB_OK | MB_ICONERROR);
         Ed_UsrL->Clear();
@@ -153,6 +156,9 @@ void TFM_Group::ReadAll() {
     } catch (const std::exception& e) {
         QvShowOwnedMessage(this, e.what());
     }
+    // What a group that failed showed before is no longer the device's.
+    formparts::GreyUnread(SettingsRequest.get());
+    formparts::GreyUnread(ApModeRequest.get());
 }
 
 void TFM_Group::Bt_RefreshClick(TObject*) {
