@@ -396,13 +396,14 @@ bool TFM_MultiSSIDForm::CheckGuestSSIDText(int n) {
 bool TFM_MultiSSIDForm::CheckGroupIDs() {
     // The IDs are sent only with the VLAN state on; greyed ones cannot be fixed.
     if (VLan_State->ItemIndex() != 1) return true;
-    if (GroupIDBox->Text().empty()) {
+    // An ID whose entry was not read is greyed and not sent.
+    if (GroupIDBox->Enabled() && GroupIDBox->Text().empty()) {
         Warn(this, "The 11g master SSID's ID is invalid.The range of ID is 1 to 4094.");
         GroupIDBox->SetFocus();
         return false;
     }
     for (int n = 0; n < kGuests; ++n) {
-        if (!GuestGroupID[n]->Text().empty()) continue;
+        if (!GuestGroupID[n]->Enabled() || !GuestGroupID[n]->Text().empty()) continue;
         Warn(this, "The 11g guest SSID" + Digit(n) +
                        "'s ID is invalid.The range of ID is 1 to 4094.");
         GuestGroupID[n]->SetFocus();

@@ -783,6 +783,7 @@ TEST_F(MultiSsidForm, AGroupThatFailedItsReadIsNotWritten) {
 // edited (the rules give it no control back), the failure is in the status
 // bar, and Apply leaves it as the device has it.
 TEST_F(MultiSsidForm, AGuestWhoseRefreshFailedStaysGreyed) {
+    Poke("2.9.1.1.1.1", "1"); // VLAN on: the guests' IDs are checked and sent
     for (int n = 0; n < 3; ++n) Poke(Guest(n, 2), "1");
     GuestWithWep(1, "1", "2");
     TFM_MultiSSIDForm* f = Open();
@@ -807,6 +808,9 @@ TEST_F(MultiSsidForm, AGuestWhoseRefreshFailedStaysGreyed) {
     ui.Boxes().Answer(mrYes);
     SetLog();
     Apply();
+    // The greyed guest's empty ID is not refused.
+    for (const auto& b : ui.Boxes().Boxes()) EXPECT_EQ(b.text.find("invalid"), std::string::npos) << b.text;
+    EXPECT_EQ(waits.size(), 1u);
     const auto log = SetLog();
     EXPECT_FALSE(log.empty());
     for (int column = 2; column <= 8; ++column)
