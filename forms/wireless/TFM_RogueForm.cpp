@@ -201,19 +201,33 @@ void TFM_RogueForm::FormCreate(TObject*) {
         MessageBox(this, failure, "Error", MB_OK | MB_ICONERROR);
         Cancel_Btn->SetEnabled(true);
     }
+    MaskControlsRule();
+    FormResize(this);
+}
+
+void TFM_RogueForm::MaskControlsRule() {
     // Masks the device did not give cannot be chosen: the boxes would show
     // and send values it never held.
-    if (!MasksRead()) {
-        BSSTypRadGrp->SetEnabled(false);
-        for (TCheckBox* c : {CheckBox_11a, CheckBox_11b, CheckBox_11g, ChcBxo_off, ChcBxo_wep,
-                             ChcBxo_eap, ChcBxo_psk, WPA2EAPCkBox, WPA2PSKCkBox, WPA2AUTECkBox,
-                             WPA2AUTPCkBox})
-            c->SetEnabled(false);
-    }
-    // The BSS type arrived while its read was still running: the rule runs
-    // again on what was read.
+    const bool read = MasksRead();
+    BSSTypRadGrp->SetEnabled(read);
+    for (TCheckBox* c : {CheckBox_11a, CheckBox_11b, CheckBox_11g, ChcBxo_off, ChcBxo_wep})
+        c->SetEnabled(read);
+    // The BSS type may have arrived while its read was still running: the
+    // rule runs again on what was read.
     WpaBoxesRule();
-    FormResize(this);
+}
+
+void TFM_RogueForm::RereadFailedOpening() {
+    if (openingFailure_.empty()) return;
+    formparts::OpeningFailure failure;
+    if (RadioGroup && !RadioGroup->ReadSucceeded())
+        formparts::ReadKeepingFailure(RadioGroup.get(), failure);
+    if (MaskGroup && !MaskGroup->ReadSucceeded() &&
+        formparts::ReadKeepingFailure(MaskGroup.get(), failure)) {
+        MasksToCheckBoxes();
+        MaskControlsRule();
+    }
+    openingFailure_ = failure.text;
 }
 
 bool TFM_RogueForm::MasksRead() const { return MaskGroup && MaskGroup->ReadSucceeded(); }
@@ -386,6 +400,9 @@ void TFM_RogueForm::DetectBtnClick(TObject*) {
         DetectGroup->busy)
         return;
     SetSixButtons(false);
+    // What the opening could not read is read again first: the scan then
+    // uses the masks the device holds.
+    RereadFailedOpening();
     DetectRogueCoBox->SetItemIndex(1);
     idle = false;
     SetPanelText("Detecting...");

@@ -131,6 +131,10 @@ private:
     // Enables the six WPA boxes unless the BSS type is "Ad Hoc" or the masks
     // were not read.
     void WpaBoxesRule();
+    // The mask controls can be chosen only when the masks were read.
+    void MaskControlsRule();
+    // Reads again the groups of the opening whose read failed.
+    void RereadFailedOpening();
     std::string ReadOkText() const;
     std::string openingFailure_;
     QvWriteSequence writes_;

@@ -423,8 +423,12 @@ TEST_F(RogueForm, DetectWorksAfterAFailedOpening) {
         ASSERT_TRUE(Settle());
         EXPECT_EQ(Captions(f->RogueListView), (std::vector<std::string>{"1", "2", "3"}));
         EXPECT_TRUE(f->idle);
-        EXPECT_NE(Panel(), "Detecting success. Getting data...");
-        EXPECT_FALSE(Panel().empty());
+        // What the opening missed was read again before the scan.
+        EXPECT_EQ(Panel(), "Get OK!");
+        EXPECT_TRUE(f->MasksRead());
+        EXPECT_TRUE(f->BSSTypRadGrp->Enabled());
+        EXPECT_TRUE(f->ChcBxo_eap->Enabled());
+        EXPECT_EQ(f->CB_Radio->Text(), "On");
         form.reset();
         dev->reset();
     }
