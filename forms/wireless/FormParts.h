@@ -86,8 +86,8 @@ struct OpeningFailure {
     int code = 0;
     bool Any() const { return !text.empty(); }
 };
-// Reads group; true when the read succeeded. A failure (also one that
-// raised) goes into failure unless an earlier one is there.
+// Reads a synchronous group; true when the read succeeded. A failure (also
+// one that raised) goes into failure unless an earlier one is there.
 bool ReadKeepingFailure(QvSNMPRequest2Controls* group, OpeningFailure& failure);
 
 // Disables every control bound to a group whose last read did not succeed
