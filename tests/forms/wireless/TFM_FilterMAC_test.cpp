@@ -239,6 +239,23 @@ TEST_F(MacTable, AFailedReadIsShownAndLeavesNothingToEdit) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
+// The table's read failed while the used entries were read: a used entry
+// can be chosen, but Set and Del, which work on the table, are not offered.
+TEST_F(MacTable, NoSetOrDeleteWithoutTheTable) {
+    TFM_FilterMAC* f = Open();
+    ASSERT_TRUE(dev->fault(kArc + "2.4.2.1.2.1", "timeout", "any", 30000));
+    f->TableRequest->Read();
+    ASSERT_TRUE(Until([&] { return !f->AnyOutstanding(); }, 20000));
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    ASSERT_TRUE(f->TableRequest->ReadFailed());
+    ASSERT_EQ(Used().size(), 2u);
+    SelectUsed(0);
+    EXPECT_FALSE(f->Bt_Set->Enabled());
+    EXPECT_FALSE(f->Bt_Del->Enabled());
+    EXPECT_FALSE(f->Bt_Add->Enabled());
+}
+
 TEST_F(MacTable, RefreshReadsBothListsAgain) {
     TFM_FilterMAC* f = Open();
     ASSERT_TRUE(dev->poke(kArc + MacCell(1, 20), "hex:0050C2AA0020"));
