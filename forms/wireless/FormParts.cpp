@@ -1,5 +1,6 @@
 #include "forms/wireless/FormParts.h"
 
+#include "binding/QvFailureCapture.h"
 #include "binding/QvSNMPRequest2Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
@@ -161,6 +162,44 @@ bool ConstraintsHold(const std::vector<QvSNMPRequest2Edits*>& groups) {
             }
         }
     }
+    return true;
+}
+
+bool ReadKeepingFailure(QvSNMPRequest2Controls* group, OpeningFailure& failure) {
+    if (!group) return false;
+    std::string text;
+    int code = 0;
+    {
+        QvFailureCapture capture(group->request);
+        try {
+            group->Read();
+        } catch (const std::exception& e) {
+            text = e.what();
+        }
+        if (group->ReadSucceeded() && text.empty()) return true;
+        if (text.empty()) text = capture.Text();
+        if (capture.Failed()) code = capture.First().Code;
+    }
+    if (text.empty()) text = group->LastReadFailure().Message;
+    if (!failure.Any()) {
+        failure.text = text;
+        failure.code = code;
+    }
+    return false;
+}
+
+bool GreyUnread(QvSNMPRequest2Edits* group) {
+    if (!group || group->ReadSucceeded()) return false;
+    for (int k = 0; k < group->AssociationCount(); ++k)
+        if (const ControlAssociation* a = group->Association(k))
+            for (TControl* c : a->controls) {
+                if (!c) continue;
+                c->SetEnabled(false);
+                if (auto* e = dynamic_cast<TEdit*>(c))
+                    e->SetText("");
+                else if (auto* b = dynamic_cast<TComboBox*>(c))
+                    b->SetItemIndex(-1);
+            }
     return true;
 }
 

@@ -97,5 +97,20 @@ void ShowReadFailure(QvSNMPRequest2Controls* group, TObject* statusBar);
 // the form changes anything of its own: false after the first one's message.
 // Groups whose read failed, and edits the user cannot change, are skipped.
 bool ConstraintsHold(const std::vector<QvSNMPRequest2Edits*>& groups);
+// A read of a form's opening whose failure does not end the opening: the
+// first failure is kept, so that the form shows it once all reads are done.
+struct OpeningFailure {
+    std::string text;
+    int code = 0;
+    bool Any() const { return !text.empty(); }
+};
+// Reads a synchronous group; true when the read succeeded. A failure (also
+// one that raised) goes into failure unless an earlier one is there.
+bool ReadKeepingFailure(QvSNMPRequest2Controls* group, OpeningFailure& failure);
+
+// Disables every control bound to a group whose last read did not succeed
+// and empties its edits and lists: they hold nothing of the device's. False
+// when the group was read.
+bool GreyUnread(QvSNMPRequest2Edits* group);
 
 } // namespace formparts

@@ -126,6 +126,7 @@ void TFM_Filter::FormCreate(TObject*) {
         Request = std::make_unique<QvSNMPRequest2Edits>(this);
         Request->request.vars = QvSNMPVarList(mib::filterTable, MVT_SV, 0);
         Request->mode = 0;
+        Request->caption = "Wireless Access Setting and WLAN Partition";
         QvSNMPVarList& v = Request->request.vars;
         auto bind = [&](int row, TComboBox* c) {
             Request->AssociateComboBox(row, c);
@@ -171,7 +172,11 @@ bool TFM_Filter::ReadNow() {
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    if (!ok) StatusBar->SetSimpleText(failure.empty() ? "Reading Error!" : failure);
+    if (!ok) {
+        StatusBar->SetSimpleText(failure.empty() ? "Reading Error!" : failure);
+        // What the controls showed before is no longer known to be the device's.
+        formparts::GreyUnread(Request.get());
+    }
     return ok;
 }
 

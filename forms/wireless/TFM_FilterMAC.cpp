@@ -102,6 +102,7 @@ void TFM_FilterMAC::FormCreate(TObject*) {
     try {
         TableRequest = std::make_unique<QvSNMPRequest2Edits>(this);
         TableRequest->request.vars = QvSNMPVarList(table, MVT_FMV, 1);
+        TableRequest->caption = "Access Control List";
         TableRequest->OnReadDone = [this](QvSNMPRequest2Controls* s, QvSNMPError* e) {
             OnTableReadDone(s, e);
         };
@@ -151,7 +152,12 @@ void TFM_FilterMAC::OnTableReadDone(QvSNMPRequest2Controls*, QvSNMPError* error)
     SetStatus(error ? error->Message : std::string());
     Busy = 0;
     Bt_Rfrsh->SetEnabled(true);
-    if (!error || error->Code == 0) ShowIdleButtons();
+    if (!error || error->Code == 0) {
+        ShowIdleButtons();
+        return;
+    }
+    // Without the table there is no free entry to add to, nor one to set.
+    for (TButton* b : {Bt_Add, Bt_Set, Bt_Del}) b->SetEnabled(false);
 }
 
 void TFM_FilterMAC::OnTableWriteDone(QvSNMPRequest2Controls*, QvSNMPError* error) {
@@ -179,7 +185,9 @@ void TFM_FilterMAC::EndOperation() {
 }
 
 void TFM_FilterMAC::User_ListViewSelectItem(TObject*, TListItem*, bool) {
-    const bool row = User_ListView->Selected() != nullptr;
+    // Set and Del find their entry in the table: not without it.
+    const bool row = User_ListView->Selected() != nullptr && TableRequest &&
+                     TableRequest->ReadSucceeded();
     Bt_Set->SetEnabled(row && !Busy);
     Bt_Del->SetEnabled(row && !Busy);
 }

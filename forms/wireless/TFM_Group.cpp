@@ -2,6 +2,7 @@
 
 #include "app/TFM_Waiting.h"
 #include "app/TMainForm.h"
+#include "binding/QvEditConstraint.h"
 #include "binding/QvFailureCapture.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "forms/wireless/FormParts.h"
@@ -75,6 +76,7 @@ void TFM_Group::FormCreate(TObject*) {
     SettingsRequest = std::make_unique<QvSNMPRequest2Edits>(this);
     SettingsRequest->request.vars = QvSNMPVarList(mib::groupSettingsTable, SVT_SV, 0);
     SettingsRequest->request.vars.Name = "Grouping";
+    SettingsRequest->caption = "AP Grouping Settings";
     SettingsRequest->mode = 0;
     SettingsRequest->AssociateComboBox(0, CB_LoadB);
     SettingsRequest->AssociateEdits(1, "%u", Ed_UsrL);
@@ -118,8 +120,11 @@ void TFM_Group::CB_LoadBChange(TObject*) { UpdateControls(); }
 
 void TFM_Group::Bt_ApplyClick(TObject*) {
     if (writes_.Running() || !SettingsRequest) return;
-    if (Ed_UsrL->Text().empty()) Ed_UsrL->SetText("0");
-    if (!ValidUserLimit(Ed_UsrL->Text())) {
+    // A limit the device did not give is neither filled in nor checked: the
+    // write leaves its group out.
+    const bool limitRead = SettingsRequest->ReadSucceeded();
+    if (limitRead && Ed_UsrL->Text().empty()) Ed_UsrL->SetText("0");
+    if (limitRead && !ValidUserLimit(Ed_UsrL->Text())) {
         MessageBox(this, "Please input a number between 0 and 64.", "Error",
                    MB_OK | MB_ICONERROR);
         Ed_UsrL->Clear();
@@ -137,16 +142,23 @@ void TFM_Group::Bt_ApplyClick(TObject*) {
 }
 
 void TFM_Group::ReadAll() {
-    // Each group is read even when the other failed; the first failure shows.
+    // Each group is read even when the other failed. The settings report to
+    // the status bar; the operating mode has none, so its failure is a box.
     std::string failure;
-    for (QvSNMPRequest2Edits* g : {SettingsRequest.get(), ApModeRequest.get()}) {
-        try {
-            if (g) QvReadOrRaise(*g);
-        } catch (const std::exception& e) {
-            if (failure.empty()) failure = e.what();
-        }
+    try {
+        QvReadOrRaise(*SettingsRequest);
+    } catch (const std::exception& e) {
+        failure = e.what();
     }
     if (!failure.empty()) StatusBar->SetSimpleText(failure);
+    try {
+        QvReadOrRaise(*ApModeRequest);
+    } catch (const std::exception& e) {
+        QvShowOwnedMessage(this, e.what());
+    }
+    // What a group that failed showed before is no longer the device's.
+    formparts::GreyUnread(SettingsRequest.get());
+    formparts::GreyUnread(ApModeRequest.get());
 }
 
 void TFM_Group::Bt_RefreshClick(TObject*) {

@@ -3,6 +3,7 @@
 #include "app/MainUnit.h"
 #include "app/TFM_Waiting.h"
 #include "app/TMainForm.h"
+#include "base/Exception.h"
 #include "base/SysUtils.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "forms/wireless/FormParts.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-using formparts::ReadNow;
 
 const std::string kNoMac = "000000000000";
 const char* const kMacLength = "The length is 12 in IEEE802.11g MAC address.";
@@ -155,7 +155,21 @@ void TFM_ModeCFG::EmptyUnsetMacs(int band) {
         if (e->Text() == kNoMac) e->Clear();
 }
 
+bool TFM_ModeCFG::ReadGroup(QvSNMPRequest2Edits* group, formparts::OpeningFailure& failure) {
+    if (formparts::ReadKeepingFailure(group, failure)) return true;
+    // What the controls showed before is no longer known to be the device's.
+    formparts::GreyUnread(group);
+    return false;
+}
+
+void TFM_ModeCFG::ShowReadFailure(const formparts::OpeningFailure& failure) {
+    if (!failure.Any()) return;
+    StatusBar->SetSimpleText(failure.text);
+    Application->ShowException(Exception(failure.text, failure.code));
+}
+
 void TFM_ModeCFG::FormCreate(TObject*) {
+    formparts::OpeningFailure failure;
     if (TS_80211a->TabVisible()) {
         TS_80211a->SetCaption(g_BandCaption);
         if (FirmwareDigit() == "1") {
@@ -165,13 +179,14 @@ void TFM_ModeCFG::FormCreate(TObject*) {
         ModeGroupA = std::make_unique<QvSNMPRequest2Edits>(this);
         ModeGroupA->request.vars = QvSNMPVarList(mib::modeCfgTableA, MVT_SV, 0);
         ModeGroupA->mode = 0;
+        ModeGroupA->caption = "AP Mode";
         ModeGroupA->SetStatusBar(StatusBar);
         ModeGroupA->AssociateComboBox(0, CB_11a_APM);
         for (int i = 0; i < 8; ++i) ModeGroupA->AssociateEdits(1 + i, "%h", Ed_ReMAddra[i]);
         ModeGroupA->AssociateEdits(9, "%h", Ed_RoMAddra0);
         ModeGroupA->AssociateEdits(10, "%h", Ed_CRoMAddra0);
         ModeGroupA->AssociateEdits(11, "%s", Ed_SSID);
-        ReadNow(ModeGroupA.get());
+        ReadGroup(ModeGroupA.get(), failure);
         ExchangeRootEdits();
         ShowModeFields(1);
         for (TEdit* e : MacEdits(1)) e->SetMaxLength(12);
@@ -181,11 +196,12 @@ void TFM_ModeCFG::FormCreate(TObject*) {
         ModeGroupG = std::make_unique<QvSNMPRequest2Edits>(this);
         ModeGroupG->request.vars = QvSNMPVarList(mib::modeCfgTableG, MVT_SV, 0);
         ModeGroupG->mode = 0;
+        ModeGroupG->caption = "AP Mode";
         ModeGroupG->SetStatusBar(StatusBar);
         ModeGroupG->AssociateComboBox(0, CB_11g_APM);
         for (int i = 0; i < 8; ++i) ModeGroupG->AssociateEdits(1 + i, "%h", Ed_ReMAddrg[i]);
         ModeGroupG->AssociateEdits(9, "%h", Ed_RoMAddrg0);
-        ReadNow(ModeGroupG.get());
+        ReadGroup(ModeGroupG.get(), failure);
         ShowModeFields(2);
         for (TEdit* e : MacEdits(2)) e->SetMaxLength(12);
     }
@@ -194,8 +210,9 @@ void TFM_ModeCFG::FormCreate(TObject*) {
     AuthGroup->mode = 0;
     AuthGroup->SetStatusBar(StatusBar);
     if (TS_80211a->TabVisible()) AuthGroup->AssociateComboBox(0, CB_SecAutha);
-    ReadNow(AuthGroup.get());
+    ReadGroup(AuthGroup.get(), failure);
     ApplyModeList();
+    ShowReadFailure(failure);
 }
 
 int TFM_ModeCFG::ModeOfText(const std::string& text) {
@@ -432,16 +449,18 @@ void TFM_ModeCFG::Bt_ApplyClick(TObject*) {
 
 void TFM_ModeCFG::Bt_RefreshClick(TObject*) {
     if (writes_.Running()) return;
+    formparts::OpeningFailure failure;
     if (TS_80211a->TabVisible() && ModeGroupA) {
-        ReadNow(ModeGroupA.get());
+        ReadGroup(ModeGroupA.get(), failure);
         ExchangeRootEdits();
         ShowModeFields(1);
         FollowModeRead();
     }
     if (TS_80211g->TabVisible() && ModeGroupG) {
-        ReadNow(ModeGroupG.get());
+        ReadGroup(ModeGroupG.get(), failure);
         ShowModeFields(2);
     }
+    ShowReadFailure(failure);
 }
 
 void TFM_ModeCFG::Bt_CloseClick(TObject*) { Close(); }

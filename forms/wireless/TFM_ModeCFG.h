@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "binding/QvWriteSequence.h"
+#include "forms/wireless/FormParts.h"
 #include "ui/Form.h"
 
 class TButton;
@@ -83,5 +84,10 @@ private:
     void ExchangeRootEdits();
     void SelectModeFromReplacement();
     void FollowModeRead();
+    // Reads a group; a failure goes into failure (the first one kept) and
+    // leaves the group's controls empty and greyed.
+    bool ReadGroup(QvSNMPRequest2Edits* group, formparts::OpeningFailure& failure);
+    // The first failed read of a handler: the status bar and a box.
+    void ShowReadFailure(const formparts::OpeningFailure& failure);
     QvWriteSequence writes_;
 };

@@ -160,10 +160,12 @@ void TFM_MultiSSIDForm::FormCreate(TObject*) {
     VlanGroup->request.Timeout = 1000;
     VlanGroup->mode = 0;
     VlanGroup->SetStatusBar(StatusBar1);
+    VlanGroup->caption = "VLan State";
     VlanGroup->AssociateComboBox(0, VLan_State);
 
     MasterGroup = std::make_unique<QvSNMPRequest2Edits>(this);
     MasterGroup->request.vars = QvSNMPVarList(mib::mssidMasterTable, MVT_SV, 0);
+    MasterGroup->caption = "Master SSID";
     MasterGroup->AssociateEdits(kMasterSsid, "%s", MasterSSIDEdit);
     MasterGroup->AssociateComboBox(kMasterAuth, SecurityBox);
     MasterGroup->AssociateComboBox(kMasterEncryption, Encryption_ComboBox);
@@ -183,6 +185,7 @@ void TFM_MultiSSIDForm::FormCreate(TObject*) {
         };
         g = std::move(collecting);
         g->request.vars = QvSNMPVarList(mib::mssidGuestTables[n], MVT_SV, 0);
+        g->caption = "Guest SSID" + std::to_string(n + 1);
         g->mode = 0;
         g->AssociateComboBox(kState, GuestSSID[n]);
         g->AssociateEdits(kSsid, "%s", GuestSSIDEdit[n]);
@@ -195,6 +198,7 @@ void TFM_MultiSSIDForm::FormCreate(TObject*) {
 
     ApSuperGGroup = std::make_unique<QvSNMPRequest2Edits>(this);
     ApSuperGGroup->request.vars = QvSNMPVarList(mib::mssidApSuperGTable, MVT_SV, 0);
+    ApSuperGGroup->caption = "AP Mode and Super G";
     const bool newNames =
         MainForm && TMainForm::FieldAsInt(MainForm->ApmodeStringChangeSupport) == 1;
     ApSuperGGroup->request.vars.Item(0)->OptionList =
@@ -244,6 +248,14 @@ void TFM_MultiSSIDForm::ApplyDisplayRules() {
     FillSecurityLists();
     VlanRule();
     for (int n = 0; n < kGuests; ++n) GuestRule(n);
+    // The first read that failed is told in the status bar.
+    for (QvSNMPRequest2Edits* g : {VlanGroup.get(), MasterGroup.get(), GuestGroup[0].get(),
+                                   GuestGroup[1].get(), GuestGroup[2].get()}) {
+        if (!Unread(g)) continue;
+        const std::string& text = g->LastReadFailure().Message;
+        StatusBar1->SetSimpleText(text.empty() ? "(QvSNMP++) " + g->request.vars.Name : text);
+        break;
+    }
 }
 
 bool TFM_MultiSSIDForm::Unread(const QvSNMPRequest2Edits* group) {
@@ -272,6 +284,17 @@ void TFM_MultiSSIDForm::GuestCheckBoxClick(int n) {
 }
 
 void TFM_MultiSSIDForm::GuestRule(int n) {
+    // A guest the device did not give (also after a Refresh that failed for
+    // it) shows nothing and cannot be edited: what it showed before is no
+    // longer known to be the device's.
+    if (Unread(GuestGroup[n].get())) {
+        formparts::GreyUnread(GuestGroup[n].get());
+        GuestCheckBox[n]->SetChecked(false);
+        for (TControl* c : std::initializer_list<TControl*>{
+                 GuestCheckBox[n], TempComboBox[n], GuestKeyType[n], GuestKeySize[n]})
+            c->SetEnabled(false);
+        return;
+    }
     const bool on = GuestSSID[n]->ItemIndex() > 0;
     GuestCheckBox[n]->SetChecked(on);
     GuestCheckBox[n]->SetEnabled(!Unread(GuestGroup[n].get()));
@@ -373,13 +396,14 @@ bool TFM_MultiSSIDForm::CheckGuestSSIDText(int n) {
 bool TFM_MultiSSIDForm::CheckGroupIDs() {
     // The IDs are sent only with the VLAN state on; greyed ones cannot be fixed.
     if (VLan_State->ItemIndex() != 1) return true;
-    if (GroupIDBox->Text().empty()) {
+    // An ID whose entry was not read is greyed and not sent.
+    if (GroupIDBox->Enabled() && GroupIDBox->Text().empty()) {
         Warn(this, "The 11g master SSID's ID is invalid.The range of ID is 1 to 4094.");
         GroupIDBox->SetFocus();
         return false;
     }
     for (int n = 0; n < kGuests; ++n) {
-        if (!GuestGroupID[n]->Text().empty()) continue;
+        if (!GuestGroupID[n]->Enabled() || !GuestGroupID[n]->Text().empty()) continue;
         Warn(this, "The 11g guest SSID" + Digit(n) +
                        "'s ID is invalid.The range of ID is 1 to 4094.");
         GuestGroupID[n]->SetFocus();

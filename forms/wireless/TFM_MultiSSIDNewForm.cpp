@@ -2,6 +2,7 @@
 
 #include "app/TFM_Waiting.h"
 #include "app/TMainForm.h"
+#include "base/Exception.h"
 #include "base/SysUtils.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "forms/wireless/FormParts.h"
@@ -240,11 +241,12 @@ bool TFM_MultiSSIDNewForm::Wide() const { return TMainForm::FieldAsInt(Ed_Raduis
 // --- creation ------------------------------------------------------------------------
 
 void TFM_MultiSSIDNewForm::FormCreate(TObject*) {
-    // A failing read ends the creation there; the form can still be closed,
-    // as nothing of it is outstanding.
+    // A read that fails does not end the opening: the others go on, its
+    // controls stay greyed, and its failure is shown once all are done.
+    opening_ = formparts::OpeningFailure{};
     RadiusSupport = NewGroup(mib::mssidBackupRadiusTable, SVT_SV, true);
     RadiusSupport->AssociateEdits(0, "%s", Ed_RaduisSupport);
-    if (!RadiusSupport->Read()) return;
+    formparts::ReadKeepingFailure(RadiusSupport.get(), opening_);
 
     const bool turbo = MainForm && TMainForm::FieldAsInt(MainForm->ED_Turbomode) != 0;
     const bool newNames =
@@ -252,39 +254,39 @@ void TFM_MultiSSIDNewForm::FormCreate(TObject*) {
     ApMode = NewGroup(mib::mssidApModeTables[newNames ? 1 : 0][turbo ? 1 : 0], MVT_SV, true);
     ApMode->AssociateComboBox(0, CB_ApMode);
     ApMode->AssociateComboBox(1, CB_SuperMode);
-    if (!ApMode->Read()) return;
+    formparts::ReadKeepingFailure(ApMode.get(), opening_);
 
     MssidState = NewGroup(mib::mssidStateTable, SVT_SV, true);
+    MssidState->caption = "Multi-SSID";
     MssidState->AssociateControl(0, IfEnabMuSSID);
     MssidState->SetStatusBar(StatusBar1);
-    if (!MssidState->Read()) return;
-    WarnOnEnable = true;
+    if (formparts::ReadKeepingFailure(MssidState.get(), opening_)) WarnOnEnable = true;
 
     VlanState = NewGroup(mib::mssidNewVlanStateTable, SVT_SV, true);
+    VlanState->caption = "VLAN";
     VlanState->AssociateControl(0, CB_VLanState);
-    if (!VlanState->Read()) return;
+    formparts::ReadKeepingFailure(VlanState.get(), opening_);
     VlanStateOn = CB_VLanState->Checked();
 
     Priority = NewGroup(mib::mssidPriorityTable, MVT_SV, true);
+    Priority->caption = "Priority by SSID";
     Priority->AssociateControl(0, CheckBox_Priority);
-    try {
-        PrioritySupported = Priority->Read();
-    } catch (const std::exception&) {
-        PrioritySupported = false;
-    }
+    // A device without the priority state answers no value: not a failure.
+    PrioritySupported = formparts::ReadNow(Priority.get()) && Priority->ReadSucceeded();
     CheckBox_Priority->SetVisible(PrioritySupported);
     if (!PrioritySupported) CB_VLanState->SetLeft(CB_VLanState->Left() + 70);
 
     GroupKey = NewGroup(mib::mssidGroupKeyTable, SVT_SV, true);
+    GroupKey->caption = "Group Key Update Interval";
     GroupKey->AssociateEdits(0, "%u{n300x9999999}", Ed_GrpKey);
-    if (!GroupKey->Read()) return;
-    KeptGroupKey = Ed_GrpKey->Text();
+    if (formparts::ReadKeepingFailure(GroupKey.get(), opening_)) KeptGroupKey = Ed_GrpKey->Text();
 
     Radius = NewGroup(mib::mssidRadiusTable, SVT_SV, true);
+    Radius->caption = "Radius Server Settings";
     Radius->AssociateEdits(mib::mssidRadiusServerVar, "%s", Ed_RiduisServ);
     Radius->AssociateEdits(mib::mssidRadiusPortVar, "%u{n1x65535}", Ed_RadiusPort);
     Radius->AssociateEdits(mib::mssidRadiusSecretVar, "%s", Ed_RadiusSec);
-    if (!Radius->Read()) return;
+    formparts::ReadKeepingFailure(Radius.get(), opening_);
 
     const bool wide = Wide();
     {
@@ -299,6 +301,7 @@ void TFM_MultiSSIDNewForm::FormCreate(TObject*) {
         QvSNMPVarList(wide ? mib::mssidWideTable : mib::mssidNarrowTable, MVT_UMV, 2);
     SsidTable->request.Timeout = 2000;
     SsidTable->mode = 1;
+    SsidTable->caption = "SSID Settings";
     SsidTable->OnReadDone = [this](QvSNMPRequest2Controls* s, QvSNMPError* e) {
         TableReadDone(s, e);
     };
@@ -331,36 +334,97 @@ void TFM_MultiSSIDNewForm::FormCreate(TObject*) {
     if (MainForm && MainForm->MssidWdsRequest) MainForm->MssidWdsRequest->Read();
 
     Account = NewGroup(mib::mssidAccountTable, MVT_SV, true);
+    Account->caption = "Accounting";
     Account->AssociateEdits(mib::mssidAccountServerVar, "%s", Ed_AcntServ);
     Account->AssociateEdits(mib::mssidAccountPortVar, "%u{n1x65535}", Ed_AcntPort);
     Account->AssociateComboBox(mib::mssidAccountModeVar, CB_AcntMode);
-    try {
-        AccountSupported = Account->Read();
-    } catch (const std::exception&) {
-        AccountSupported = false;
-    }
+    AccountSupported = formparts::ReadNow(Account.get()) && Account->ReadSucceeded();
     GroupVisibility();
+    GreyUnreadGroups();
+    ApplyBtn->SetEnabled(MssidState->ReadSucceeded() || VlanState->ReadSucceeded());
+    if (opening_.Any()) {
+        SetPanel(opening_.text);
+        // Shown as a failed read of the opening is: the application's box.
+        Application->ShowException(Exception(opening_.text, opening_.code));
+    }
+}
+
+void TFM_MultiSSIDNewForm::GreyUnreadGroups() {
+    for (QvSNMPRequest2Edits* g : {ApMode.get(), MssidState.get(), VlanState.get(),
+                                   GroupKey.get(), Radius.get()})
+        formparts::GreyUnread(g);
 }
 
 // --- table completions -------------------------------------------------------------
 
 void TFM_MultiSSIDNewForm::TableReadDone(QvSNMPRequest2Controls*, QvSNMPError* error) {
+    const bool afterRefusal = rereadAfterRefusal_;
+    rereadAfterRefusal_ = false;
     if (error && error->Code != 0) {
         SetPanel(error->Message);
         GreyUnreadTable();
         return;
     }
-    SetPanel("Get OK!");
     CB_IdxChange(nullptr);
     TableRead = true;
+    if (afterRefusal) {
+        // The list shows the device; the entry what the user typed, for
+        // another try.
+        PutEntryInput(refusedInput_);
+        SetPanel(refusal_);
+        return;
+    }
+    // A single group that failed at the opening is still unread.
+    SetPanel(opening_.Any() ? opening_.text : "Get OK!");
+}
+
+TFM_MultiSSIDNewForm::EntryInput TFM_MultiSSIDNewForm::TakeEntryInput() const {
+    EntryInput in;
+    for (TEdit* e : {Ed_SSID, Ed_WLANID, Ed_KeyValue, Ed_PassPhrase})
+        in.edits.emplace_back(e, e->Text());
+    for (TComboBox* c : {CB_IdvState, CB_Security, CB_Encry, CB_KeyIndex, CB_Sec, CB_SecShow,
+                         CB_Broadcast, CB_WMM, CB_KeyType, CB_KeySize, CB_IdxTmp, CB_CipherType})
+        in.combos.emplace_back(c, c->Text());
+    return in;
+}
+
+void TFM_MultiSSIDNewForm::PutEntryInput(const EntryInput& in) {
+    for (const auto& [edit, text] : in.edits) edit->SetText(text);
+    for (const auto& [combo, text] : in.combos) {
+        const int i = combo->Items().IndexOf(text);
+        if (i >= 0)
+            combo->SetItemIndex(i);
+        else if (combo->Style() == csDropDown)
+            combo->SetText(text);
+    }
+    GroupVisibility();
+    if (Wide())
+        UpdateEnabledControlsWide();
+    else
+        UpdateEnabledControls();
+}
+
+void TFM_MultiSSIDNewForm::RereadAfterRefusal(const std::string& failure) {
+    SavePending = false;
+    AllColumnsWritable();
+    refusal_ = failure;
+    refusedInput_ = TakeEntryInput();
+    SetPanel(failure);
+    TableRead = false;
+    rereadAfterRefusal_ = true;
+    try {
+        SsidTable->Read();
+    } catch (const std::exception& e) {
+        rereadAfterRefusal_ = false;
+        TableRead = true;
+        SetPanel(failure + " " + e.what());
+    }
 }
 
 void TFM_MultiSSIDNewForm::TableWriteDone(QvSNMPRequest2Controls*, QvSNMPError* error) {
     if (error && error->Code != 0) {
-        TableRead = true;
-        SavePending = false;
-        AllColumnsWritable();
-        SetPanel(error->Message);
+        // An earlier stage may have gone through.
+        RereadAfterRefusal(error->Message);
         return;
     }
     if (SavePending) {
@@ -370,8 +434,8 @@ void TFM_MultiSSIDNewForm::TableWriteDone(QvSNMPRequest2Controls*, QvSNMPError* 
         SavePending = false;
         bool sent = false;
         if (!StartTableWrite(&sent)) {
-            TableRead = true;
-            AllColumnsWritable();
+            // The first stage went through.
+            RereadAfterRefusal(StatusBar1->Panels()[0]->Text());
             return;
         }
         if (sent) GroupVisibility();
@@ -731,6 +795,7 @@ void TFM_MultiSSIDNewForm::UpdateEnabledControls() {
     Ed_AcntPort->SetEnabled(false);
     Ed_AcntServ->SetEnabled(false);
     GreyUnreadTable();
+    GreyUnreadGroups();
 }
 
 void TFM_MultiSSIDNewForm::UpdateEnabledControlsWide() {
@@ -765,6 +830,7 @@ void TFM_MultiSSIDNewForm::UpdateEnabledControlsWide() {
     Ed_AcntPort->SetEnabled(false);
     Ed_AcntServ->SetEnabled(false);
     GreyUnreadTable();
+    GreyUnreadGroups();
 }
 
 // A table that could not be read leaves the entry controls holding nothing
@@ -910,6 +976,8 @@ bool TFM_MultiSSIDNewForm::TableEditsHold() {
 
 void TFM_MultiSSIDNewForm::SaveButtonClick(TObject*) {
     if (!SsidTable || !VlanState || Outstanding()) return;
+    // Greyed: Multi-SSID is off or its state unread; the status bar tells.
+    if (!SaveButton->Enabled() && SsidTable->ReadSucceeded()) return;
     // Without the device's table the entry controls hold nothing to save.
     if (!SsidTable->ReadSucceeded()) {
         SetPanel(SsidTable->ReadFailed() ? SsidTable->LastReadFailure().Message : "");
@@ -1126,6 +1194,12 @@ void TFM_MultiSSIDNewForm::DelButtonClick(TObject*) {
 
 void TFM_MultiSSIDNewForm::ApplyBtnClick(TObject*) {
     if (!MssidState || !VlanState || Outstanding()) return;
+    // Neither state was read: Apply would write nothing of the device's
+    // or the user's, and restart the device for it.
+    if (!MssidState->ReadSucceeded() && !VlanState->ReadSucceeded()) {
+        SetPanel(MssidState->LastReadFailure().Message);
+        return;
+    }
     SetPanel("Apply the settings...");
     writes_.Add(MssidState.get());
     writes_.Add(VlanState.get());

@@ -5,8 +5,11 @@
 // restarts the device.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "binding/QvWriteSequence.h"
+#include "forms/wireless/FormParts.h"
 #include "snmp/QvErrors.h"
 #include "ui/Form.h"
 
@@ -181,6 +184,25 @@ private:
     // (the message shown at the first that does not).
     bool TableEditsHold();
     void GreyUnreadTable();
+    // The controls of the single groups whose read failed stay greyed,
+    // whatever the entry rules would make of them.
+    void GreyUnreadGroups();
+    // After a refused write of the table: the list is read again so that it
+    // shows what the device holds, and the entry keeps what the user typed.
+    void RereadAfterRefusal(const std::string& failure);
+    struct EntryInput {
+        std::vector<std::pair<TEdit*, std::string>> edits;
+        std::vector<std::pair<TComboBox*, std::string>> combos;
+    };
+    EntryInput TakeEntryInput() const;
+    void PutEntryInput(const EntryInput& input);
+
+    formparts::OpeningFailure opening_;
+    // A re-read after a refused write is outstanding: it keeps the refusal's
+    // text and the entry's input.
+    bool rereadAfterRefusal_ = false;
+    std::string refusal_;
+    EntryInput refusedInput_;
 
     int savedAccess_[12] = {};
     // The key the entry's next row write sends (hexadecimal), when it sends one.

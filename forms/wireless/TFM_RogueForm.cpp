@@ -25,18 +25,6 @@ constexpr int kTimeout = 1000; // hundredths of a second
 constexpr int kMaxListed = 30;
 constexpr unsigned kDetectWaitMs = 1000;
 
-// A synchronous write; false with the failure's text.
-bool WriteNow(QvSNMPRequest2Edits* group, std::string* failure) {
-    try {
-        QvFailureCapture capture(group->request);
-        if (group->Write(true, true, "", nullptr)) return true;
-        *failure = capture.Text();
-    } catch (const std::exception& e) {
-        *failure = e.what();
-    }
-    return false;
-}
-
 TPanel* Plain(TForm* form, TWinControl* parent, const char* name, int l, int t, int w, int h) {
     TPanel* p = NewControl<TPanel>(form, parent, name, l, t, w, h);
     p->SetBevelOuter(bvNone);
@@ -57,6 +45,7 @@ std::unique_ptr<QvSNMPRequest2Edits> NewGroup(TFM_RogueForm* form, const QvSNMPV
     auto g = std::make_unique<QvSNMPRequest2Edits>(form);
     g->request.vars = QvSNMPVarList(table, kind, keys);
     g->request.vars.Name = name;
+    g->caption = name;
     g->mode = mode;
     if (mode == 1) g->request.Timeout = kTimeout;
     return g;
@@ -188,49 +177,75 @@ TFM_RogueForm::~TFM_RogueForm() {
 
 void TFM_RogueForm::ReleaseGroups() {
     for (auto* g : {&RadioGroup, &MaskGroup, &DetectGroup, &AddGroup, &DelDetectGroup,
-                    &ResultGroup, &DelListedGroup, &ListGroup, &SupportGroup, &ProtectionGroup})
+                    &ResultGroup, &DelListedGroup, &ListGroup, &SupportGroup, &ProtectionGroup}) {
+        // A reply still due (up to the ten-second limit) is not waited for.
+        if (*g && ((*g)->busy || (*g)->request.Outstanding > 0)) (*g)->request.Abandon();
         g->reset();
+    }
 }
 
 // --- creation ----------------------------------------------------------------------
 
 void TFM_RogueForm::FormCreate(TObject*) {
+    std::string failure;
     try {
-        StartUp();
+        StartUp(failure);
     } catch (const std::exception& e) {
+        if (failure.empty()) failure = e.what();
+    }
+    openingFailure_ = failure;
+    if (!failure.empty()) {
         // The bar shows its panels, so a simple text would go unseen: the
-        // failure goes where this form reports, and in a box, since the form
-        // is only partly set up. It can still be closed.
-        SetPanelText(e.what());
-        MessageBox(this, e.what(), "Error", MB_OK | MB_ICONERROR);
+        // failure goes where this form reports, and in a box.
+        SetPanelText(failure);
+        MessageBox(this, failure, "Error", MB_OK | MB_ICONERROR);
         Cancel_Btn->SetEnabled(true);
     }
+    MaskControlsRule();
+    FormResize(this);
+}
+
+void TFM_RogueForm::MaskControlsRule() {
     // Masks the device did not give cannot be chosen: the boxes would show
     // and send values it never held.
-    if (!MasksRead()) {
-        BSSTypRadGrp->SetEnabled(false);
-        for (TCheckBox* c : {CheckBox_11a, CheckBox_11b, CheckBox_11g, ChcBxo_off, ChcBxo_wep,
-                             ChcBxo_eap, ChcBxo_psk, WPA2EAPCkBox, WPA2PSKCkBox, WPA2AUTECkBox,
-                             WPA2AUTPCkBox})
-            c->SetEnabled(false);
+    const bool read = MasksRead();
+    BSSTypRadGrp->SetEnabled(read);
+    for (TCheckBox* c : {CheckBox_11a, CheckBox_11b, CheckBox_11g, ChcBxo_off, ChcBxo_wep})
+        c->SetEnabled(read);
+    // The BSS type may have arrived while its read was still running: the
+    // rule runs again on what was read.
+    WpaBoxesRule();
+}
+
+void TFM_RogueForm::RereadFailedOpening() {
+    if (openingFailure_.empty()) return;
+    formparts::OpeningFailure failure;
+    if (RadioGroup && !RadioGroup->ReadSucceeded())
+        formparts::ReadKeepingFailure(RadioGroup.get(), failure);
+    if (MaskGroup && !MaskGroup->ReadSucceeded() &&
+        formparts::ReadKeepingFailure(MaskGroup.get(), failure)) {
+        MasksToCheckBoxes();
+        MaskControlsRule();
     }
-    FormResize(this);
+    openingFailure_ = failure.text;
 }
 
 bool TFM_RogueForm::MasksRead() const { return MaskGroup && MaskGroup->ReadSucceeded(); }
 
-void TFM_RogueForm::StartUp() {
+void TFM_RogueForm::StartUp(std::string& failure) {
+    formparts::OpeningFailure first;
     RadioGroup = NewGroup(this, mib::rogueRadioTable, MVT_SV, 0, 0, "Radio");
     RadioGroup->AssociateComboBox(0, CB_Radio);
-    QvReadOrRaise(*RadioGroup);
+    formparts::ReadKeepingFailure(RadioGroup.get(), first);
 
     MaskGroup = NewGroup(this, mib::rogueMaskTable, MVT_SV, 0, 0, "Detection");
+    MaskGroup->caption = "Rogue AP Detection";
     MaskGroup->AssociateControl(0, BSSTypRadGrp);
     MaskGroup->AssociateEdits(1, "%u", BandEdit);
     MaskGroup->AssociateEdits(2, "%u", SecEdit);
     MaskGroup->SetStatusBar(StatusBar1);
-    QvReadOrRaise(*MaskGroup);
-    MasksToCheckBoxes();
+    if (formparts::ReadKeepingFailure(MaskGroup.get(), first)) MasksToCheckBoxes();
+    failure = first.text;
 
     auto done = [this](void (TFM_RogueForm::*handler)(QvSNMPRequest2Controls*, QvSNMPError*)) {
         return [this, handler](QvSNMPRequest2Controls* s, QvSNMPError* e) { (this->*handler)(s, e); };
@@ -274,6 +289,7 @@ void TFM_RogueForm::StartUp() {
     CB_RogueAP->SetVisible(protectionSupported);
     if (protectionSupported) {
         ProtectionGroup = NewGroup(this, mib::rogueProtectionTable, SVT_SV, 0, 1, "Protection");
+        ProtectionGroup->caption = "Rogue AP Protection";
         ProtectionGroup->request.Timeout = g_DefaultTimeout; // the only one without its own
         ProtectionGroup->AssociateComboBox(0, CB_RogueAP);
         ProtectionGroup->Read();
@@ -316,11 +332,15 @@ void TFM_RogueForm::ChcBxo_offClick(TObject*) {
 }
 
 void TFM_RogueForm::BSSTypRadGrpClick(TObject* sender) {
+    WpaBoxesRule();
+    ChcBxo_offClick(sender);
+}
+
+void TFM_RogueForm::WpaBoxesRule() {
     const bool adHoc = BSSTypRadGrp->ItemIndex() == 1;
     for (TCheckBox* c : {ChcBxo_eap, ChcBxo_psk, WPA2EAPCkBox, WPA2PSKCkBox, WPA2AUTECkBox,
                          WPA2AUTPCkBox})
         c->SetEnabled(!adHoc && MasksRead());
-    ChcBxo_offClick(sender);
 }
 
 // --- state -------------------------------------------------------------------------
@@ -376,22 +396,28 @@ bool StartWrite(QvSNMPRequest2Edits* group, QvSNMPError* failure) {
 // --- detect ------------------------------------------------------------------------
 
 void TFM_RogueForm::DetectBtnClick(TObject*) {
-    if (!idle || ChainBusy() || writes_.Running() || !DetectGroup || DetectGroup->busy) return;
-    SetSixButtons(false);
-    DetectRogueCoBox->SetItemIndex(1);
-    // A refused mask is reported, and no scan starts with masks the device
-    // did not take.
-    std::string failure;
-    if (!WriteNow(MaskGroup.get(), &failure)) {
-        SetSixButtons(true);
-        idle = true;
-        SetPanelText(failure);
+    if (!idle || ChainBusy() || writes_.Running() || detectWrites_.Running() || !DetectGroup ||
+        DetectGroup->busy)
         return;
-    }
+    SetSixButtons(false);
+    // What the opening could not read is read again first: the scan then
+    // uses the masks the device holds.
+    RereadFailedOpening();
+    DetectRogueCoBox->SetItemIndex(1);
     idle = false;
     SetPanelText("Detecting...");
-    QvSNMPError e;
-    if (!StartWrite(DetectGroup.get(), &e)) EndWithFailure(&e);
+    // Masks the device did not give are not sent; the command goes out
+    // whatever its own read did. A refused mask starts no scan.
+    if (MasksRead()) detectWrites_.Add(MaskGroup.get(), true);
+    detectWrites_.AddCommand(DetectGroup.get(), true);
+    detectWrites_.SetShowFailure(false);
+    detectWrites_.Start([this](bool ok, const QvSNMPError& failure) {
+        // DetectDone has heard the command's own answer.
+        if (ok || idle) return;
+        QvSNMPError e = failure;
+        if (e.Message.empty()) e.Message = "Detect";
+        EndWithFailure(&e);
+    });
 }
 
 void TFM_RogueForm::DetectDone(QvSNMPRequest2Controls*, QvSNMPError* error) {
@@ -488,18 +514,24 @@ void TFM_RogueForm::DeleteListedDone(QvSNMPRequest2Controls*, QvSNMPError* error
 
 // --- reads -------------------------------------------------------------------------
 
+std::string TFM_RogueForm::ReadOkText() const {
+    // A group of the opening that is still unread is not hidden by a read
+    // that went well.
+    return openingFailure_.empty() ? std::string("Get OK!") : openingFailure_;
+}
+
 void TFM_RogueForm::ResultRead(QvSNMPRequest2Controls*, QvSNMPError* error) {
     if (CB_Radio->ItemIndex() != 0) DetectBtn->SetEnabled(true);
     for (TButton* b : {AddBtn, DelBtn, ListDelBtn, Apply_Btn, Cancel_Btn}) b->SetEnabled(true);
     // After an add the AP list is still being read.
     idle = !ChainBusy();
-    SetPanelText(Failed(error) ? error->Message : "Get OK!");
+    SetPanelText(Failed(error) ? error->Message : ReadOkText());
 }
 
 void TFM_RogueForm::ListRead(QvSNMPRequest2Controls*, QvSNMPError* error) {
     for (TButton* b : {ListDelBtn, Apply_Btn, Cancel_Btn}) b->SetEnabled(true);
     idle = !ChainBusy();
-    SetPanelText(Failed(error) ? error->Message : "Get OK!");
+    SetPanelText(Failed(error) ? error->Message : ReadOkText());
     if (CB_Radio->ItemIndex() == 0) {
         MessageBox(this, "Radio has been turned off,the rogue ap detection will be invalid! ",
                    "Warning", MB_OK | MB_ICONWARNING);
@@ -534,12 +566,9 @@ void TFM_RogueForm::Apply_BtnClick(TObject*) {
 void TFM_RogueForm::Cancel_BtnClick(TObject*) { Close(); }
 
 void TFM_RogueForm::FormCloseQuery(TObject*, bool& canClose) {
-    canClose = idle && !writes_.Running();
-    if (!canClose) return;
-    // Reads started at creation end within their reply bound.
-    for (auto* g : {&DetectGroup, &AddGroup, &DelDetectGroup, &DelListedGroup, &ResultGroup,
-                    &ListGroup, &ProtectionGroup})
-        if (*g && (*g)->busy) WaitWhileBusy(**g, QvReplyBoundMs((*g)->request));
+    // A scan, add or delete still on its way does not hold the window: its
+    // answer is given up when the groups go.
+    canClose = true;
 }
 
 void TFM_RogueForm::FormClose(TObject*, TCloseAction&) {

@@ -118,12 +118,26 @@ public:
     // Whether a scan, add or delete or one of its reads is still outstanding.
     bool ChainBusy() const;
     bool ApplyRunning() const { return writes_.Running(); }
+    bool DetectRunning() const { return detectWrites_.Running(); }
 
 private:
     void SetSixButtons(bool enabled);
     void SetPanelText(const std::string& text);
     void EndWithFailure(QvSNMPError* error);
-    void StartUp();
+    // The groups are made and read; a failed read is kept in failure and the
+    // rest goes on, so that every command has its group.
+    void StartUp(std::string& failure);
     void ReleaseGroups();
+    // Enables the six WPA boxes unless the BSS type is "Ad Hoc" or the masks
+    // were not read.
+    void WpaBoxesRule();
+    // The mask controls can be chosen only when the masks were read.
+    void MaskControlsRule();
+    // Reads again the groups of the opening whose read failed.
+    void RereadFailedOpening();
+    std::string ReadOkText() const;
+    std::string openingFailure_;
     QvWriteSequence writes_;
+    // A scan: the masks (when they were read), then the detect command.
+    QvWriteSequence detectWrites_;
 };

@@ -205,6 +205,57 @@ TEST_F(MacTable, AFullTableKeepsAddDisabled) {
     EXPECT_EQ(f->Busy, 0);
 }
 
+// The device silent when the table opens: the failure is in the status bar
+// (no success text after it), both lists are empty, nothing can be added,
+// set or deleted, the form can be closed, and a Refresh once the device
+// answers gives everything back.
+TEST_F(MacTable, AFailedReadIsShownAndLeavesNothingToEdit) {
+    ASSERT_TRUE(dev->fault(kArc + "2.4.2.1.2.1", "timeout", "any", 30000));
+    form.reset(NewForm<TFM_FilterMAC>(Application));
+    ASSERT_TRUE(Until([&] { return !form->Busy && !form->AnyOutstanding(); }, 20000));
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    TFM_FilterMAC* f = form.get();
+    EXPECT_TRUE(f->TableRequest->ReadFailed());
+    const std::string panel = f->StatusBar->Panels()[0]->Text();
+    EXPECT_FALSE(panel.empty());
+    EXPECT_EQ(panel.find("Ok!"), std::string::npos) << panel;
+    EXPECT_EQ(f->LV_StaticPoolSet->Items().Count(), 0);
+    EXPECT_EQ(f->User_ListView->Items().Count(), 0);
+    for (TButton* b : {f->Bt_Add, f->Bt_Set, f->Bt_Del}) EXPECT_FALSE(b->Enabled()) << b->Name();
+    EXPECT_TRUE(f->Bt_Rfrsh->Enabled());
+    EXPECT_TRUE(CanClose());
+    f->Bt_Rfrsh->Click();
+    Settle();
+    EXPECT_EQ(Used(), (std::vector<std::string>{"1:000D0A1B2C3D", "2:0050C2F00007"}));
+    ASSERT_TRUE(f->Bt_Add->Enabled());
+    // The entry dialog can be typed into again.
+    ui.Boxes().Clear();
+    Enter("0050c2ab0001");
+    f->Bt_Add->Click();
+    EXPECT_FALSE(seen.leftOpen);
+    Settle();
+    EXPECT_EQ(Peek(MacCell(1, 1)), "hex:0050C2AB0001");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+// The table's read failed while the used entries were read: a used entry
+// can be chosen, but Set and Del, which work on the table, are not offered.
+TEST_F(MacTable, NoSetOrDeleteWithoutTheTable) {
+    TFM_FilterMAC* f = Open();
+    ASSERT_TRUE(dev->fault(kArc + "2.4.2.1.2.1", "timeout", "any", 30000));
+    f->TableRequest->Read();
+    ASSERT_TRUE(Until([&] { return !f->AnyOutstanding(); }, 20000));
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    ASSERT_TRUE(f->TableRequest->ReadFailed());
+    ASSERT_EQ(Used().size(), 2u);
+    SelectUsed(0);
+    EXPECT_FALSE(f->Bt_Set->Enabled());
+    EXPECT_FALSE(f->Bt_Del->Enabled());
+    EXPECT_FALSE(f->Bt_Add->Enabled());
+}
+
 TEST_F(MacTable, RefreshReadsBothListsAgain) {
     TFM_FilterMAC* f = Open();
     ASSERT_TRUE(dev->poke(kArc + MacCell(1, 20), "hex:0050C2AA0020"));

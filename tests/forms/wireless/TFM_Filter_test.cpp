@@ -112,6 +112,45 @@ TEST_F(FilterForm, ReadFailureAtCreationGoesToTheStatusBar) {
     EXPECT_EQ(ui.Boxes().Count(), 0);
 }
 
+// A read that failed, at opening or on Refresh: the failure is in the status
+// bar, the settings show nothing and cannot be chosen, Apply writes nothing
+// and claims no success, and a Refresh that succeeds gives them back.
+TEST_F(FilterForm, UnreadSettingsAreEmptyGreyedAndNotWritten) {
+    struct Case {
+        bool atOpening;
+        const char* mode;
+    } cases[] = {{true, "noSuchName"}, {false, "noSuchName"}, {false, "timeout"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.atOpening ? "at opening, " : "on refresh, ") + c.mode);
+        form.reset();
+        ui.Boxes().Clear();
+        waits.clear();
+        if (c.atOpening) {
+            ASSERT_TRUE(dev->fault(kArc + "2.4.3.1.1.1", c.mode, "get", 4000));
+        }
+        TFM_Filter* f = Open();
+        if (!c.atOpening) {
+            ASSERT_TRUE(dev->fault(kArc + "2.4.3.1.1.1", c.mode, "get", 4000));
+            f->Bt_Refresh->Click();
+        }
+        dev->clearFaults();
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        EXPECT_FALSE(f->StatusBar->SimpleText().empty());
+        for (TComboBox* cb : {f->CB_ACa, f->CB_InSCa, f->CB_E2WAa}) {
+            EXPECT_FALSE(cb->Enabled()) << cb->Name();
+            EXPECT_EQ(cb->Text(), "") << cb->Name();
+        }
+        SetLog();
+        ui.Boxes().Answer(mrYes);
+        f->Bt_Apply->Click();
+        EXPECT_TRUE(SetLog().empty());
+        EXPECT_TRUE(waits.empty());
+        f->Bt_Refresh->Click();
+        EXPECT_TRUE(f->CB_ACa->Enabled());
+        EXPECT_EQ(f->CB_ACa->Text(), "Accept");
+    }
+}
+
 TEST_F(FilterForm, BothBandsShowTheConnectionBetweenThemAlike) {
     TFM_Filter* f = OpenBothBands();
     EXPECT_EQ(f->TS_80211g->Caption(), "IEEE 802.11g");

@@ -176,7 +176,12 @@ TEST_F(GroupForm, SettingsNotReadAreNeitherEditableNorWritten) {
     f->CB_LoadBChange(nullptr);
     EXPECT_FALSE(f->CB_LoadB->Enabled());
     ui.Boxes().Clear();
+    ui.Boxes().Answer(mrYes);
     f->Bt_ApplyClick(nullptr);
+    // The greyed limit is neither filled in nor checked.
+    EXPECT_EQ(f->Ed_UsrL->Text(), "");
+    for (const auto& b : ui.Boxes().Boxes())
+        EXPECT_NE(b.text, "Please input a number between 0 and 64.");
     EXPECT_TRUE(SetLog().empty());
     EXPECT_TRUE(waits.empty());
     EXPECT_NE(Status(f->StatusBar), "Setting OK!");
@@ -188,18 +193,52 @@ TEST_F(GroupForm, SettingsNotReadAreNeitherEditableNorWritten) {
     EXPECT_TRUE(f->Ed_UsrL->Enabled());
 }
 
-// A failed read is shown; the other group is still read, and both can be
-// read again.
+// A Refresh that goes unanswered: the settings shown before are emptied and
+// greyed, and Apply neither checks nor writes them.
+TEST_F(GroupForm, UnansweredRefreshEmptiesTheSettings) {
+    TFM_Group* f = Open();
+    ASSERT_EQ(f->Ed_UsrL->Text(), "16");
+    f->Ed_UsrL->SetText("99");
+    ASSERT_TRUE(dev->fault(kAp + "2.6", "timeout", "get", 4000));
+    f->Bt_RefreshClick(nullptr);
+    ASSERT_TRUE(dev->clearFaults());
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    EXPECT_FALSE(Status(f->StatusBar).empty());
+    EXPECT_EQ(f->Ed_UsrL->Text(), "");
+    EXPECT_EQ(f->CB_LoadB->Text(), "");
+    EXPECT_EQ(f->Ed_EthLS->Text(), "");
+    for (TControl* c : std::initializer_list<TControl*>{f->CB_LoadB, f->CB_LinkInt, f->Ed_UsrL})
+        EXPECT_FALSE(c->Enabled()) << c->Name();
+    SetLog();
+    ui.Boxes().Clear();
+    ui.Boxes().Answer(mrYes);
+    f->Bt_ApplyClick(nullptr);
+    for (const auto& b : ui.Boxes().Boxes())
+        EXPECT_NE(b.text, "Please input a number between 0 and 64.");
+    EXPECT_TRUE(SetLog().empty());
+    EXPECT_TRUE(waits.empty());
+    f->Bt_RefreshClick(nullptr);
+    EXPECT_EQ(f->Ed_UsrL->Text(), "16");
+    EXPECT_TRUE(f->Ed_UsrL->Enabled());
+}
+
+// A failed read is shown, each where its group reports; the other group is
+// still read, and both can be read again.
 TEST_F(GroupForm, FailedReadAtCreationIsShownAndRefreshReadsAgain) {
+    ui.Boxes().Clear();
     ASSERT_TRUE(dev->fault(kAp + "2.6.5.0", "noSuchName", "get"));
     ASSERT_TRUE(dev->fault(kAp + "2.1.1.1.1", "noSuchName", "get"));
     TFM_Group* f = Open();
     EXPECT_FALSE(Status(f->StatusBar).empty());
     EXPECT_EQ(f->Ed_EthLS->Text(), "");
+    // The mode's group has no status bar: its failure is a box.
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_FALSE(ui.Boxes().Last().text.empty());
     EXPECT_EQ(f->CB_APMode->ItemIndex(), -1);
     EXPECT_FALSE(f->CB_LoadB->Enabled());
     dev->clearFaults();
     f->Bt_RefreshClick(nullptr);
+    EXPECT_EQ(ui.Boxes().Count(), 1);
     EXPECT_EQ(f->Ed_EthLS->Text(), "Up");
     EXPECT_EQ(f->CB_APMode->Text(), "Access Point");
     EXPECT_TRUE(f->CB_LoadB->Enabled());

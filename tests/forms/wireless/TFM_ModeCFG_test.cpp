@@ -166,6 +166,40 @@ TEST_F(ModeForm, FailedReadIsNeverWritten) {
     }
 }
 
+// A Refresh that goes unanswered: what the form showed before is no longer
+// the device's, so the mode and its addresses are emptied and greyed, and an
+// Apply checks none of them (a peer the user had typed half included) and
+// writes nothing. A Refresh that is answered gives them back.
+TEST_F(ModeForm, UnansweredRefreshLeavesNothingToCheckOrWrite) {
+    Poke(kMode, "3"); // PtMP Bridge
+    TFM_ModeCFG* f = Open();
+    ASSERT_EQ(f->CB_11a_APM->Text(), "PtMP Bridge");
+    f->Ed_ReMAddra[2]->SetText("0050C2");
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4." + kMode, "timeout", "get", 4000));
+    f->Bt_RefreshClick(nullptr);
+    ASSERT_TRUE(dev->clearFaults());
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    EXPECT_FALSE(Status(f->StatusBar).empty());
+    EXPECT_FALSE(f->CB_11a_APM->Enabled());
+    EXPECT_EQ(f->CB_11a_APM->Text(), "");
+    for (TEdit* e : f->Ed_ReMAddra) {
+        EXPECT_FALSE(e->Enabled()) << e->Name();
+        EXPECT_EQ(e->Text(), "") << e->Name();
+    }
+    SetLog();
+    ui.Boxes().Clear();
+    ui.Boxes().Answer(mrYes);
+    f->Bt_ApplyClick(nullptr);
+    for (const auto& b : ui.Boxes().Boxes()) EXPECT_EQ(b.text.find("length"), std::string::npos) << b.text;
+    EXPECT_TRUE(SetLog().empty());
+    EXPECT_TRUE(waits.empty());
+    EXPECT_NE(Status(f->StatusBar), "IEEE802.11g Setting Success!");
+    f->Bt_RefreshClick(nullptr);
+    EXPECT_TRUE(f->CB_11a_APM->Enabled());
+    EXPECT_EQ(f->CB_11a_APM->Text(), "PtMP Bridge");
+    EXPECT_TRUE(f->Ed_ReMAddra[2]->Enabled());
+}
+
 // Which edits each mode lets the user change, and which it empties.
 TEST_F(ModeForm, FieldsFollowTheMode) {
     struct Case {

@@ -779,6 +779,51 @@ TEST_F(MultiSsidForm, AGroupThatFailedItsReadIsNotWritten) {
     }
 }
 
+// A Refresh that fails for one guest: the guest shows nothing and cannot be
+// edited (the rules give it no control back), the failure is in the status
+// bar, and Apply leaves it as the device has it.
+TEST_F(MultiSsidForm, AGuestWhoseRefreshFailedStaysGreyed) {
+    Poke("2.9.1.1.1.1", "1"); // VLAN on: the guests' IDs are checked and sent
+    for (int n = 0; n < 3; ++n) Poke(Guest(n, 2), "1");
+    GuestWithWep(1, "1", "2");
+    TFM_MultiSSIDForm* f = Open();
+    ASSERT_TRUE(f->GuestSSIDEdit[1]->Enabled());
+    f->GuestSSIDEdit[1]->SetText("typed before");
+    ASSERT_TRUE(dev->fault(E + Guest(1, 3), "noSuchName", "get"));
+    f->Bt_RefreshClick(nullptr);
+    Idle();
+    for (TControl* c : std::initializer_list<TControl*>{
+             f->GuestCheckBox[1], f->GuestSSIDEdit[1], f->TempComboBox[1], f->GuestKey[1],
+             f->GuestKeyType[1], f->GuestKeySize[1], f->GuestKeyvalueEdit[1],
+             f->GuestGroupID[1]})
+        EXPECT_FALSE(c->Enabled()) << c->Name();
+    EXPECT_EQ(f->GuestSSIDEdit[1]->Text(), "");
+    EXPECT_EQ(f->GuestKeyvalueEdit[1]->Text(), "");
+    EXPECT_TRUE(f->GuestSSIDEdit[0]->Enabled());
+    EXPECT_FALSE(Status(f->StatusBar1).empty());
+    // The other guests are written; this one stays as it is.
+    ASSERT_TRUE(dev->fault(E + Guest(1, 3), "noSuchName", "any"));
+    const auto before = Snapshot({Guest(1, 2), Guest(1, 3), Guest(1, 4), Guest(1, 5), Guest(1, 6)});
+    ui.Boxes().Clear();
+    ui.Boxes().Answer(mrYes);
+    SetLog();
+    Apply();
+    // The greyed guest's empty ID is not refused.
+    for (const auto& b : ui.Boxes().Boxes()) EXPECT_EQ(b.text.find("invalid"), std::string::npos) << b.text;
+    EXPECT_EQ(waits.size(), 1u);
+    const auto log = SetLog();
+    EXPECT_FALSE(log.empty());
+    for (int column = 2; column <= 8; ++column)
+        EXPECT_EQ(std::find(log.begin(), log.end(), Guest(1, column)), log.end()) << column;
+    EXPECT_EQ(Snapshot({Guest(1, 2), Guest(1, 3), Guest(1, 4), Guest(1, 5), Guest(1, 6)}), before);
+    dev->clearFaults();
+    // A Refresh that succeeds gives the guest back.
+    f->Bt_RefreshClick(nullptr);
+    Idle();
+    EXPECT_TRUE(f->GuestSSIDEdit[1]->Enabled());
+    EXPECT_EQ(f->GuestSSIDEdit[1]->Text(), "Guest-3");
+}
+
 // Ticking a guest forces Access Point with Super G off: the form sets both
 // values itself, so they go out even when their read failed.
 TEST_F(MultiSsidForm, TheSwitchToAccessPointNeedsNoRead) {

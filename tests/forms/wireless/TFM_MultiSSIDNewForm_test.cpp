@@ -25,6 +25,9 @@ std::string Cell(int column, int entry) {
     return kRow + std::to_string(column) + ".1." + std::to_string(entry + 1);
 }
 
+// A column of a row of the form's copy of the table.
+std::string Cell(const TListItem* row, int column) { return row->ColumnText(column); }
+
 // Every object the form reads or writes.
 std::vector<std::string> FormObjects() {
     std::vector<std::string> out = {"2.9.3.1.1.0", "2.9.1.1.1.0", "2.9.4.1.1.1", "2.5.1.1.6.0",
@@ -625,8 +628,116 @@ TEST_F(MultiSsidNewForm, FailedSharedWriteStopsTheSave) {
 TEST_F(MultiSsidNewForm, ClosesAfterAFailedCreationRead) {
     ASSERT_TRUE(dev->fault(kAp + "2.9.3.1.1.0", "noSuchName", "get"));
     form.reset(NewForm<TFM_MultiSSIDNewForm>(Application));
-    EXPECT_FALSE(form->SsidTable);
+    Idle();
     EXPECT_TRUE(form->CloseQuery());
+}
+
+// One object of the opening missing: its failure is shown in the box a
+// failed read raises, the other reads go on, its controls stay greyed and
+// empty, and neither Save nor Apply writes it.
+TEST_F(MultiSsidNewForm, FailedOpeningReadIsShownAndTheRestIsRead) {
+    struct Case {
+        const char* object;
+        TControl* TFM_MultiSSIDNewForm::*control;
+        int listRows; // the entries shown
+        bool saves;   // Save of the WPA entry goes out
+    };
+    const Case cases[] = {
+        {"99.1.1.45.0", nullptr, 3, true},
+        {"2.9.3.1.1.0", reinterpret_cast<TControl* TFM_MultiSSIDNewForm::*>(
+                            &TFM_MultiSSIDNewForm::IfEnabMuSSID),
+         0, false},
+        {"2.9.1.1.1", reinterpret_cast<TControl* TFM_MultiSSIDNewForm::*>(
+                          &TFM_MultiSSIDNewForm::CB_VLanState),
+         3, true},
+        {"2.5.1.1.6", reinterpret_cast<TControl* TFM_MultiSSIDNewForm::*>(
+                          &TFM_MultiSSIDNewForm::Ed_GrpKey),
+         3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        form.reset();
+        dev->reset();
+        Prepare();
+        ui.Boxes().Clear();
+        ASSERT_TRUE(dev->fault(kAp + c.object, "noSuchName", "get"));
+        Open();
+        ASSERT_EQ(ui.Boxes().Count(), 1);
+        EXPECT_EQ(ui.Boxes().Last().kind, BoxKind::Exception);
+        EXPECT_FALSE(ui.Boxes().Last().text.empty());
+        EXPECT_NE(Panel(), "Get OK!");
+        EXPECT_FALSE(Panel().empty());
+        EXPECT_EQ(form->MulSSIDListView->Items().Count(), 8);
+        EXPECT_EQ(form->LV_MultiSSID_User->Items().Count(), c.listRows);
+        if (c.saves) Entry(2);
+        if (c.control) {
+            TControl* control = form.get()->*c.control;
+            EXPECT_FALSE(control->Enabled());
+            if (auto* edit = dynamic_cast<TEdit*>(control)) {
+                EXPECT_EQ(edit->Text(), "");
+            }
+            if (auto* box = dynamic_cast<TCheckBox*>(control)) {
+                EXPECT_FALSE(box->Checked());
+            }
+        }
+        EXPECT_EQ(form->SaveButton->Enabled(), c.saves);
+        // Writing the unread group is refused on the device, so a write of it
+        // would also show in the set log.
+        dev->clearFaults();
+        ASSERT_TRUE(dev->fault(kAp + c.object, "noSuchName", "any"));
+        SetLog();
+        ui.Boxes().Clear();
+        ui.Boxes().Answer(mrYes);
+        Save();
+        const auto saved = SetLog();
+        EXPECT_EQ(!saved.empty(), c.saves);
+        for (const auto& oid : saved) EXPECT_NE(oid.rfind(c.object, 0), 0u) << oid;
+        ui.Boxes().Answer(mrYes);
+        form->ApplyBtnClick(nullptr);
+        Idle();
+        for (const auto& oid : SetLog()) EXPECT_NE(oid.rfind(c.object, 0), 0u) << oid;
+        EXPECT_TRUE(form->CloseQuery());
+        dev->clearFaults();
+        waits.clear();
+    }
+}
+
+// Neither state read: Apply has nothing of the device's to write, so it
+// neither writes nor restarts.
+TEST_F(MultiSsidNewForm, NoApplyWithoutTheStates) {
+    ASSERT_TRUE(dev->fault(kAp + "2.9.3.1.1.0", "noSuchName", "get"));
+    ASSERT_TRUE(dev->fault(kAp + "2.9.1.1.1", "noSuchName", "get"));
+    Open();
+    EXPECT_FALSE(form->ApplyBtn->Enabled());
+    SetLog();
+    form->ApplyBtnClick(nullptr);
+    Idle();
+    EXPECT_TRUE(SetLog().empty());
+    EXPECT_TRUE(waits.empty());
+    EXPECT_NE(Panel(), "Setting success!");
+    EXPECT_FALSE(Panel().empty());
+}
+
+// A save whose second write the device refuses: the SSID of the first went
+// through, and the list shows it; the entry keeps what the user typed and
+// the refusal stays in the status bar.
+TEST_F(MultiSsidNewForm, RefusedWriteRereadsTheRow) {
+    Poke(Cell(6, 1), "1");
+    Open();
+    Entry(1);
+    form->Ed_SSID->SetText("Guest-2x");
+    ASSERT_TRUE(dev->fault(kAp + Cell(2, 1), "badValue", "set"));
+    Save();
+    EXPECT_EQ(Peek(Cell(3, 1)), "Guest-2x");
+    ASSERT_EQ(form->LV_MultiSSID_User->Items().Count(), 3);
+    EXPECT_EQ(form->LV_MultiSSID_User->Items()[1]->ColumnText(1), "Guest-2x");
+    EXPECT_EQ(Cell(form->MulSSIDListView->Items()[1], 3), "Guest-2x");
+    EXPECT_NE(Panel(), "Get OK!");
+    EXPECT_FALSE(Panel().empty());
+    EXPECT_EQ(form->Ed_SSID->Text(), "Guest-2x");
+    EXPECT_TRUE(form->TableRead);
+    EXPECT_TRUE(form->CloseQuery());
+    dev->clearFaults();
 }
 
 // The re-read after a save fails: its text shows, and the form closes.

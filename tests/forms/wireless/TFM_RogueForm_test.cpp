@@ -11,6 +11,7 @@
 #include "ui/Timer.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -148,7 +149,8 @@ TEST_F(RogueForm, ScanWaitsOnATimerAndFillsTheResult) {
     EXPECT_EQ(ui.SleptMs(), 0u);
     EXPECT_FALSE(f->ResultGroup->busy);
     EXPECT_EQ(f->RogueListView->Items().Count(), 0);
-    EXPECT_FALSE(f->CloseQuery());
+    // A scan on its way does not hold the window.
+    EXPECT_TRUE(f->CloseQuery());
 
     f->DetectWaitTimer->Fire();
     EXPECT_FALSE(f->DetectWaitTimer->Enabled());
@@ -225,7 +227,7 @@ TEST_F(RogueForm, AddAndDeleteMoveEntriesByTheirIndex) {
         (f->*s.click)(nullptr);
         EXPECT_EQ(Panel(), s.busyText);
         EXPECT_FALSE(f->idle);
-        EXPECT_FALSE(f->CloseQuery());
+        EXPECT_TRUE(f->CloseQuery());
         // Once the command is answered its reads are on their way.
         QvSNMPRequest2Edits* command = (f->*s.group).get();
         ASSERT_TRUE(PumpUntil([command] { return !command->busy; }, 8000));
@@ -359,12 +361,18 @@ TEST_F(RogueForm, WithoutProtectionSupportApplyWritesOnlyTheMasks) {
     EXPECT_EQ(waits.size(), 1u);
 }
 
-// The bar shows its panels, so a start-up failure goes to panel 0 and a box.
+// The bar shows its panels, so a start-up failure goes to panel 0 and a box,
+// and stays there when the lists are read. The other reads go on: masks that
+// were read can be chosen, masks that were not cannot.
 TEST_F(RogueForm, StartUpFailureIsShown) {
-    for (const char* oid : {"2.3.1.12.1", "2.10.2.0"}) {
-        SCOPED_TRACE(oid);
+    struct Case {
+        const char* oid;
+        bool masksRead;
+    } cases[] = {{"2.3.1.12.1", true}, {"2.10.2.0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.oid);
         ui.Boxes().Clear();
-        ASSERT_TRUE(dev->fault(kAp + oid, "noSuchName", "get"));
+        ASSERT_TRUE(dev->fault(kAp + c.oid, "noSuchName", "get"));
         TFM_RogueForm* f = Open();
         ASSERT_EQ(ui.Boxes().Count(), 1);
         EXPECT_EQ(ui.Boxes().Last().caption, "Error");
@@ -372,15 +380,90 @@ TEST_F(RogueForm, StartUpFailureIsShown) {
         EXPECT_EQ(Panel(), ui.Boxes().Last().text);
         EXPECT_FALSE(f->StatusBar1->SimplePanel());
         EXPECT_TRUE(f->Cancel_Btn->Enabled());
-        // The masks are not the device's: none can be chosen.
-        EXPECT_FALSE(f->BSSTypRadGrp->Enabled());
-        for (TCheckBox* c : {f->CheckBox_11b, f->CheckBox_11g, f->ChcBxo_off, f->ChcBxo_wep,
-                             f->ChcBxo_eap, f->WPA2AUTPCkBox})
-            EXPECT_FALSE(c->Enabled()) << c->Name();
+        EXPECT_EQ(f->BSSTypRadGrp->Enabled(), c.masksRead);
+        for (TCheckBox* cb : {f->CheckBox_11b, f->CheckBox_11g, f->ChcBxo_off, f->ChcBxo_wep,
+                              f->ChcBxo_eap, f->WPA2AUTPCkBox})
+            EXPECT_EQ(cb->Enabled(), c.masksRead) << cb->Name();
         f->BSSTypRadGrpClick(nullptr);
-        EXPECT_FALSE(f->ChcBxo_eap->Enabled());
+        EXPECT_EQ(f->ChcBxo_eap->Enabled(), c.masksRead);
         EXPECT_TRUE(f->CloseQuery());
         dev->clearFaults();
+        form.reset();
+    }
+}
+
+// The opening's reads failed (the device silent, or the radio missing):
+// every command still has its group, so once the device answers Detect
+// sends its command and reports the result.
+TEST_F(RogueForm, DetectWorksAfterAFailedOpening) {
+    struct Case {
+        const char* name;
+        std::string oid;
+        const char* mode;
+    } cases[] = {{"radio missing", kAp + "2.3.1.12.1", "noSuchName"},
+                 {"silent", "qvEnterprise.11.37.4", "timeout"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.Boxes().Clear();
+        ASSERT_TRUE(dev->fault(c.oid, c.mode, "get", 60000));
+        form.reset(NewForm<TFM_RogueForm>(Application));
+        ASSERT_TRUE(dev->clearFaults());
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        ASSERT_TRUE(Settle(30000));
+        TFM_RogueForm* f = form.get();
+        EXPECT_EQ(ui.Boxes().Count(), 1);
+        SetLog();
+        f->DetectBtnClick(nullptr);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(dev->peek(kAp + "2.10.4.1.1.0"), "1");
+        const auto log = SetLog();
+        EXPECT_NE(std::find(log.begin(), log.end(), "2.10.4.1.1.0"), log.end());
+        ASSERT_TRUE(f->DetectWaitTimer->Enabled()) << Panel();
+        f->DetectWaitTimer->Fire();
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Captions(f->RogueListView), (std::vector<std::string>{"1", "2", "3"}));
+        EXPECT_TRUE(f->idle);
+        // What the opening missed was read again before the scan.
+        EXPECT_EQ(Panel(), "Get OK!");
+        EXPECT_TRUE(f->MasksRead());
+        EXPECT_TRUE(f->BSSTypRadGrp->Enabled());
+        EXPECT_TRUE(f->ChcBxo_eap->Enabled());
+        EXPECT_EQ(f->CB_Radio->Text(), "On");
+        form.reset();
+        dev->reset();
+    }
+}
+
+// Closing while a scan waits for its answer: the window does not wait for
+// the reply (the command group is still busy when the query returns).
+TEST_F(RogueForm, ClosingDoesNotWaitForAScan) {
+    TFM_RogueForm* f = Open();
+    ASSERT_TRUE(dev->fault(kAp + "2.10.4.1.1.0", "timeout", "set", 30000));
+    f->DetectBtnClick(nullptr);
+    ASSERT_TRUE(PumpUntil([f] { return f->DetectGroup->busy; }, 8000));
+    EXPECT_FALSE(f->idle);
+    EXPECT_TRUE(f->CloseQuery());
+    EXPECT_TRUE(f->DetectGroup->busy);
+    form.reset();
+    dev->clearFaults();
+}
+
+// With the device's BSS type "Both" the WPA boxes are usable at once.
+TEST_F(RogueForm, BothBssTypesLeaveTheWpaBoxesUsable) {
+    struct Case {
+        const char* type;
+        int index;
+        bool wpa;
+    } cases[] = {{"1", 0, true}, {"2", 1, false}, {"3", 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(dev->poke(kAp + "2.10.1.0", c.type));
+        TFM_RogueForm* f = Open();
+        EXPECT_EQ(f->BSSTypRadGrp->ItemIndex(), c.index);
+        for (TCheckBox* cb : {f->ChcBxo_eap, f->ChcBxo_psk, f->WPA2EAPCkBox, f->WPA2PSKCkBox,
+                              f->WPA2AUTECkBox, f->WPA2AUTPCkBox})
+            EXPECT_EQ(cb->Enabled(), c.wpa) << cb->Name();
+        EXPECT_TRUE(f->ChcBxo_off->Enabled());
         form.reset();
     }
 }
