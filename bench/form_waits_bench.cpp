@@ -59,11 +59,10 @@ double MsSince(Clock::time_point t) {
 }
 
 const char* const kForms[] = {
-    "TFM_Wirless", "TFM_LanCfg",       "TFM_ModeCFG",          "TFM_Performace",
-    "TFM_Filter",  "TFM_Encrypt",      "TFM_Group",            "TFM_RogueForm",
-    "TFM_MultiSSIDForm", "TFM_MultiSSIDNewForm", "TFM_DHCP",   "TFM_Static",
-    "TFM_Admin",   "TFM_AdminNew",     "TFM_Sytem",            "TFM_Misc",
-    "TFM_DevInfo", "TClientInformation", "TFM_Firmware",       "TFM_CfgFile",
+    "TFM_Wirless", "TFM_LanCfg",  "TFM_ModeCFG",        "TFM_Performace",    "TFM_Filter",
+    "TFM_Encrypt", "TFM_Group",   "TFM_RogueForm",      "TFM_MultiSSIDForm", "TFM_MultiSSIDNewForm",
+    "TFM_DHCP",    "TFM_Static",  "TFM_Admin",          "TFM_AdminNew",      "TFM_Sytem",
+    "TFM_Misc",    "TFM_DevInfo", "TClientInformation", "TFM_Firmware",      "TFM_CfgFile",
     "TLogForm"};
 
 // The window takes input only from a loop that waits for events: a loop is

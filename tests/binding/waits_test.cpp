@@ -50,8 +50,8 @@ protected:
         groups.push_back(std::move(g));
         return groups.back().get();
     }
-    QvSNMPRequest2Edits* Silent(TWinControl* owner, const QvSNMPVar* table, uint8_t kind,
-                                int keys, int mode) {
+    QvSNMPRequest2Edits* Silent(TWinControl* owner, const QvSNMPVar* table, uint8_t kind, int keys,
+                                int mode) {
         QvSNMPRequest2Edits* g = Add(owner, table, kind, keys, mode);
         g->request.Device.Port = silent.port();
         g->request.Timeout = 20;
