@@ -100,6 +100,54 @@ std::vector<QvSNMPRequest2Controls*>& LiveGroups() {
 }
 } // namespace
 
+namespace {
+
+// The class library's time-out status, and the code the layer reports for it.
+constexpr int kClassTimeout = -5;
+constexpr int kTimedOutCode = kClassTimeout - 400;
+
+// An owner whose device let a read or write time out, and the work of the
+// event loop in which it did.
+struct SilentOwner {
+    TWinControl* owner;
+    std::uint64_t work;
+    QvSNMPError failure;
+};
+
+std::vector<SilentOwner>& SilentOwners() {
+    static std::vector<SilentOwner> owners;
+    return owners;
+}
+
+void ForgetEndedWork() {
+    auto& owners = SilentOwners();
+    owners.erase(std::remove_if(owners.begin(), owners.end(),
+                                [](const SilentOwner& s) { return !DispatchRunning(s.work); }),
+                 owners.end());
+}
+
+void NoteFailure(TWinControl* owner, const QvSNMPError& failure) {
+    if (failure.Code != kTimedOutCode) return;
+    const std::uint64_t work = CurrentDispatchWork();
+    if (work == 0) return;
+    ForgetEndedWork();
+    for (const SilentOwner& s : SilentOwners())
+        if (s.owner == owner && s.work == work) return;
+    SilentOwners().push_back({owner, work, failure});
+}
+
+// The time-out that makes the owner's device silent for the work running now.
+const QvSNMPError* SilenceOf(TWinControl* owner) {
+    const std::uint64_t work = CurrentDispatchWork();
+    if (work == 0) return nullptr;
+    ForgetEndedWork();
+    for (const SilentOwner& s : SilentOwners())
+        if (s.owner == owner && s.work == work) return &s.failure;
+    return nullptr;
+}
+
+} // namespace
+
 QvSNMPRequest2Controls::QvSNMPRequest2Controls(TWinControl* ownerForm)
     : owner(ownerForm), alive_(std::make_shared<bool>(true)) {
     LiveGroups().push_back(this);
@@ -118,9 +166,38 @@ const std::vector<QvSNMPRequest2Controls*>& QvSNMPRequest2Controls::Live() {
 void QvSNMPRequest2Controls::Shutdown() {
     *alive_ = false;
     busy = 0;
-    // From here on the request starts nothing and runs no closure of ours;
-    // its destructor still waits for the replies that are due.
-    request.Alive = 0;
+    // From here on the request starts nothing and runs no closure of ours,
+    // and nobody waits for the replies still due: a group that goes (its
+    // form closing) does not hold the window for a device that is silent.
+    request.Abandon();
+}
+
+void QvSNMPRequest2Controls::GiveUp() {
+    request.AbandonOutstanding();
+    ++operation_; // replies already posted belong to the abandoned operation
+    busy = 0;
+    if (readState_ != QvReadState::Running) return;
+    QvSNMPError timedOut;
+    MapSnmpError(kClassTimeout, &timedOut.Code, &timedOut.Message);
+    timedOut.Device = request.Device;
+    EndRead(&timedOut);
+}
+
+bool QvSNMPRequest2Controls::GetOrRefuse(bool* ok, bool first) {
+    const QvSNMPError* silence = first ? SilenceOf(owner) : nullptr;
+    if (!silence) {
+        const int64_t failuresBefore = request.Failures;
+        const bool more = request.Get(ok, first);
+        if (request.Failures != failuresBefore) NoteFailure(owner, request.LastFailure);
+        return more;
+    }
+    *ok = false;
+    QvSNMPError refused = *silence;
+    request.Failures += 1;
+    refused.FailureCount = request.Failures;
+    request.LastFailure = refused;
+    if (request.ResultCallback) request.ResultCallback(&refused);
+    return false;
 }
 
 QvSNMPError QvSNMPRequest2Controls::SuccessRecord() {
@@ -159,11 +236,12 @@ bool QvSNMPRequest2Controls::TakeRow(const std::string& filter) {
 QvDoneClosure
 QvSNMPRequest2Controls::Completion(void (QvSNMPRequest2Controls::*done)(QvSNMPError*)) {
     std::shared_ptr<bool> alive = alive_;
-    return [this, alive, done](QvSNMPError* error, QvSNMPVarList*) {
-        if (!*alive) return;
+    const std::uint64_t operation = operation_;
+    return [this, alive, done, operation](QvSNMPError* error, QvSNMPVarList*) {
+        if (!*alive || operation != operation_) return;
         QvSNMPError result = *error;
-        PostCall([this, alive, done, result]() mutable {
-            if (*alive) (this->*done)(&result);
+        PostCall([this, alive, done, result, operation]() mutable {
+            if (*alive && operation == operation_) (this->*done)(&result);
         });
     };
 }
@@ -319,15 +397,15 @@ bool QvSNMPRequest2Controls::Read() {
             busy = 1;
             const uint8_t kind = request.vars.ItemType;
             if (IsSingleKind(kind)) {
-                request.Get(&ok, true);
+                GetOrRefuse(&ok, true);
                 failedRow_ = !ok || request.Failures != failuresBefore;
                 if (!TakeRow(filter)) return false;
                 failedRow_ = false;
             } else if (IsTableKind(kind)) {
-                bool more = request.Get(&ok, true);
+                bool more = GetOrRefuse(&ok, true);
                 while (more) {
                     if (!TakeRow(filter)) return false;
-                    more = request.Get(&ok, false);
+                    more = GetOrRefuse(&ok, false);
                 }
             }
             busy = 0;
@@ -340,7 +418,11 @@ bool QvSNMPRequest2Controls::Read() {
         } else if (mode == 1) {
             readState_ = QvReadState::Running;
             busy = 1;
-            if (request.Alive) {
+            if (const QvSNMPError* silence = request.Alive ? SilenceOf(owner) : nullptr) {
+                // Ends like a read that timed out, from the loop, as replies do.
+                QvSNMPError refused = *silence;
+                Completion(&QvSNMPRequest2Controls::OnAsyncReadDone)(&refused, &request.vars);
+            } else if (request.Alive) {
                 StartAsyncRead(true);
             } else {
                 busy = 0;
@@ -396,6 +478,7 @@ void QvSNMPRequest2Controls::OnAsyncReadDone(QvSNMPError* error) {
     if (error->Code != 0) {
         busy = 0;
         lastOperation = 0;
+        NoteFailure(owner, *error);
         EndRead(error);
         if (!*alive) return;
         Fire(OnReadDone, error);
@@ -479,7 +562,9 @@ bool QvSNMPRequest2Controls::Write(bool reread, bool collect, const std::string&
         unsent_.clear();
         if (mode == 0) {
             busy = 1;
+            const int64_t failuresBefore = request.Failures;
             request.Set(&ok, send, vals);
+            if (request.Failures != failuresBefore) NoteFailure(owner, request.LastFailure);
             busy = 0;
             AfterWrite();
             if (!*alive) return false;
@@ -517,6 +602,7 @@ void QvSNMPRequest2Controls::OnAsyncWriteDone(QvSNMPError* error) {
     if (error->Code != 0) {
         busy = 0;
         lastOperation = 1;
+        NoteFailure(owner, *error);
         Fire(OnWriteDone, error);
         return;
     }

@@ -10,8 +10,14 @@
 // closure, once the request has finished with its reply: a form may then
 // delete the driver from any hook, row or closure, and a completion never
 // reaches a driver that is gone. Every asynchronous operation ends with
-// exactly one done closure, also when a row or an after hook raised, and the
-// driver is no longer busy when hooks after the operation and closures run.
+// exactly one done closure, also when a row or an after hook raised (one
+// that a caller gave up has none, see GiveUp), and the driver is no longer
+// busy when hooks after the operation and closures run.
+//
+// A read or write that timed out marks its owner's device as silent for the
+// rest of the work that read belongs to (a form's opening, one click): the
+// owner's further reads in that work fail at once with the same time-out, so
+// the work costs one time-out, not one per group. The next work tries again.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -98,6 +104,11 @@ public:
     void OnAsyncReadDone(QvSNMPError* error);
     void OnAsyncWriteDone(QvSNMPError* error);
 
+    // Ends the operation under way without waiting for its replies: they are
+    // dropped when they come, a read under way counts as failed (timed out),
+    // no hook or closure runs for it, and the next operation works as usual.
+    void GiveUp();
+
     // Octet images of display texts (they use no member of the driver).
     static QvOctetImage TextToOctets(const std::string& text, int syntax) {
         return QvTextToOctets(text, syntax);
@@ -145,6 +156,11 @@ private:
     void ReportReadFailure();
     std::string ReportLine(const std::string& errorText, int operation) const;
     friend bool QvShowFirstReadFailure(TWinControl* owner);
+    // One synchronous exchange of a read, unless the owner's device is taken
+    // as silent: then the failure is reported as the request would.
+    bool GetOrRefuse(bool* ok, bool first);
+    // The operation the asynchronous replies belong to; GiveUp moves on.
+    std::uint64_t operation_ = 0;
     QvReadState readState_ = QvReadState::None;
     QvSNMPError lastReadFailure_;
     std::string lastReadFailureText_;

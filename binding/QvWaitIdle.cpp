@@ -44,7 +44,6 @@ bool QvWaitWhile(const std::function<bool()>& busy, std::uint32_t boundMs) {
 
 bool WaitWhileBusy(QvSNMPRequest2Controls& group, std::uint32_t boundMs) {
     if (QvWaitWhile([&group] { return group.busy != 0; }, boundMs)) return true;
-    group.request.Alive = 0;
-    group.busy = 0;
+    group.GiveUp();
     return false;
 }

@@ -18,6 +18,7 @@ std::uint32_t QvReplyBoundMs(const QvSNMPRequest& r);
 bool QvWaitWhile(const std::function<bool()>& busy, std::uint32_t boundMs);
 
 // Waits while the group is busy. When the bound passes first, the operation
-// is ended: the request accepts no more replies (its alive flag stays clear)
-// and the group is no longer busy. Returns whether the group became idle.
+// is given up (QvSNMPRequest2Controls::GiveUp): its late replies are dropped
+// and the group's next read or write works. Returns whether the group became
+// idle.
 bool WaitWhileBusy(QvSNMPRequest2Controls& group, std::uint32_t boundMs);

@@ -94,6 +94,13 @@ QvSNMPRequest::~QvSNMPRequest() {
     token_->request = nullptr;
 }
 
+void QvSNMPRequest::AbandonOutstanding() {
+    token_->request = nullptr;
+    token_ = std::make_shared<QvRequestToken>(QvRequestToken{this});
+    Outstanding = 0;
+    completing_ = 0;
+}
+
 void QvSNMPRequest::LoadDefaults() {
     Device = g_DefaultDevice;
     Scope = g_DefaultScope;
@@ -391,7 +398,7 @@ void QvSNMPRequest::SendAsync(int kind, bool store, QvDoneClosure done) {
     std::shared_ptr<QvRequestToken> token = token_;
     auto completion = [token, store, done, sent = SentOids(pdu)](
                           int reason, const snmpeng::Pdu& reply, const snmpeng::Target& t) {
-        if (token->request) token->request->Complete(reason, reply, sent, t, store, done);
+        if (token->request) token->request->Complete(token, reason, reply, sent, t, store, done);
     };
     Outstanding += 1;
     int status = g_Snmp ? g_Snmp->SendAsync(target, pdu, completion) : snmpeng::kClassInvalid;
@@ -408,9 +415,9 @@ void QvSNMPRequest::SendAsync(int kind, bool store, QvDoneClosure done) {
     });
 }
 
-void QvSNMPRequest::Complete(int reason, const snmpeng::Pdu& replyIn,
-                             const std::vector<std::string>& sent, const snmpeng::Target& target,
-                             bool store, const QvDoneClosure& done) {
+void QvSNMPRequest::Complete(std::shared_ptr<QvRequestToken> token, int reason,
+                             const snmpeng::Pdu& replyIn, const std::vector<std::string>& sent,
+                             const snmpeng::Target& target, bool store, const QvDoneClosure& done) {
     // During the destructor's wait completions still run: the closure's owner
     // decides whether it still cares.
     if (reason == snmpeng::kSessionClosing) {
@@ -448,9 +455,8 @@ void QvSNMPRequest::Complete(int reason, const snmpeng::Pdu& replyIn,
         finished = true;
     }
     e.Finished = finished ? 1 : 0;
-    // The token outlives the request: when the closure deleted it, nothing
-    // of it may be touched afterwards.
-    std::shared_ptr<QvRequestToken> token = token_;
+    // The token outlives the request: when the closure deleted it, or gave
+    // this reply up, nothing of it may be touched afterwards.
     ++completing_;
     if (done) RunGuarded([&] { done(&e, &vars); });
     if (!token->request) return;

@@ -47,6 +47,9 @@ public:
         Alive = 0;
         abandoned_ = true;
     }
+    // Gives up on the replies still due without giving up the request: they
+    // are dropped when they come, and exchanges started from now on work.
+    void AbandonOutstanding();
 
     // One blocking exchange: get (first) or get-next for the table kinds;
     // true when a table row was stored. *ok goes false on a failure.
@@ -91,11 +94,13 @@ private:
     void Report(int code, const std::string& text);
     void MarkNumbers(const std::string& numbers, const std::vector<std::string>* values);
     void SendAsync(int kind, bool store, QvDoneClosure done);
-    void Complete(int reason, const snmpeng::Pdu& reply, const std::vector<std::string>& sent,
+    void Complete(std::shared_ptr<struct QvRequestToken> token, int reason,
+                  const snmpeng::Pdu& reply, const std::vector<std::string>& sent,
                   const snmpeng::Target& target, bool store, const QvDoneClosure& done);
     static void MapV2Exceptions(snmpeng::Pdu& reply, const std::vector<std::string>& sent);
 
-    // Shared with pending completions, cleared when the request is gone.
+    // Shared with pending completions, cleared when the request is gone or
+    // gives their replies up.
     std::shared_ptr<struct QvRequestToken> token_;
     // Completions whose closure is running now: a closure may delete the
     // request, whose destructor must then not wait for them.

@@ -19,6 +19,7 @@
 #include <thread>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -121,8 +122,48 @@ void TApplication::HandleException() {
     }
 }
 
+namespace {
+
+// Handlers running now, outermost first, each with the depth of the loop
+// that was running when it began.
+struct DispatchFrame {
+    std::uint64_t serial;
+    int loopDepth;
+};
+std::vector<DispatchFrame>& Frames() {
+    static std::vector<DispatchFrame> frames;
+    return frames;
+}
+std::uint64_t g_lastFrame = 0;
+
+class FrameScope {
+public:
+    FrameScope() { Frames().push_back({++g_lastFrame, Application->LoopDepth()}); }
+    ~FrameScope() { Frames().pop_back(); }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+};
+
+} // namespace
+
+std::uint64_t CurrentDispatchWork() {
+    const int depth = Application->LoopDepth();
+    std::uint64_t work = 0;
+    const auto& frames = Frames();
+    for (auto it = frames.rbegin(); it != frames.rend() && it->loopDepth == depth; ++it)
+        work = it->serial;
+    return work;
+}
+
+bool DispatchRunning(std::uint64_t serial) {
+    for (const DispatchFrame& f : Frames())
+        if (f.serial == serial) return true;
+    return false;
+}
+
 void SafeDispatch(const std::function<void()>& fn) {
     if (!fn) return;
+    FrameScope frame;
     try {
         fn();
     } catch (...) {

@@ -73,6 +73,13 @@ extern TApplication* const Application;
 void SafeDispatch(const std::function<void()>& fn);
 // Fires a notify event, when one is set, under SafeDispatch.
 void SafeNotify(const TNotifyEvent& event, TObject* sender);
+// The work the innermost running loop started and that still runs: the
+// serial of the outermost handler that loop dispatched, to which the handlers
+// nested in it and those a wait inside it dispatches belong; 0 outside any
+// handler of that loop.
+std::uint64_t CurrentDispatchWork();
+// Whether the handler with this serial is still running.
+bool DispatchRunning(std::uint64_t serial);
 
 // Queues a message for target, delivered in order by the next loop that runs
 // (main, modal or ProcessMessages); dropped when the target is gone by then.

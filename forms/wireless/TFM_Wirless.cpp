@@ -2131,9 +2131,7 @@ void TFM_Wirless::FormCloseQuery(TObject*, bool& canClose) {
         return;
     }
     canClose = true;
-    // Reads of the asynchronous groups end within their reply bound.
-    for (auto* g : {&req2Radio, &req2AutoScan, &req2GuestKeyIndex, &req2MssidEnc, &req2MssidAuth})
-        if (*g && (*g)->busy) WaitWhileBusy(**g, QvReplyBoundMs((*g)->request));
+    // Reads still out are given up with their groups.
     for (auto* g : {&req2SSID, &req2SuperG, &req2DynCh, &req2StatCh, &req2WdsCons, &req2Radio,
                     &req2Firmware, &req2AutoScan, &req2ApMode, &req2WifiMode, &req2Repeater,
                     &req2Security, &req2KeyType, &req2Radius, &req2Accounting, &req2BkRadiusSup,

@@ -170,7 +170,7 @@ TEST_F(ConfigForm, CloseOnASilentDeviceReturnsAtOnce) {
     // The request's own wait would hold the window for seconds of real
     // time on top (its clock is the fake one, its naps are real).
     EXPECT_LT(realMs, 3000) << "the request waited for a reply it had given up on";
-    EXPECT_EQ(outstandingAtDelete, 1); // given up on, not waited for
+    EXPECT_EQ(outstandingAtDelete, 0); // given up on, not waited for
     EXPECT_TRUE(form->Groups().empty());
     delete form;
     form = nullptr;

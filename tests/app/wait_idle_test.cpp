@@ -58,7 +58,7 @@ TEST(WaitIdle, BoundEndsTheGroupsOperation) {
     group->busy = 1; // a reply that never comes
     EXPECT_FALSE(WaitWhileBusy(*group, 300));
     EXPECT_EQ(group->busy, 0);
-    EXPECT_EQ(group->request.Alive, 0);
+    EXPECT_EQ(group->request.Alive, 1);
     group->busy = 0;
     group->request.Alive = 1;
     EXPECT_TRUE(WaitWhileBusy(*group, 300));

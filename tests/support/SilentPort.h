@@ -37,10 +37,18 @@ public:
     bool ok() const { return port_ != 0; }
     // The held port; 0 when no socket could be bound.
     uint16_t port() const { return port_; }
+    // Datagrams sent to the port so far (those queued are taken now).
+    int received() {
+        char buffer[2048];
+        while (fd_ >= 0 && recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT) >= 0)
+            ++received_;
+        return received_;
+    }
 
 private:
     int fd_ = -1;
     uint16_t port_ = 0;
+    int received_ = 0;
 };
 
 } // namespace lmrtest
