@@ -5,28 +5,8 @@
 // LMR_SCREENSHOT_DIR=<folder> keeps a picture of each.
 #include "tests/app/mainform_fixture.h"
 
-#include "forms/admin/TClientInformation.h"
-#include "forms/admin/TFM_Admin.h"
-#include "forms/admin/TFM_AdminNew.h"
-#include "forms/admin/TFM_CfgFile.h"
-#include "forms/admin/TFM_DHCP.h"
-#include "forms/admin/TFM_DevInfo.h"
-#include "forms/admin/TFM_Firmware.h"
-#include "forms/admin/TFM_LanCfg.h"
-#include "forms/admin/TFM_Misc.h"
-#include "forms/admin/TFM_Static.h"
-#include "forms/admin/TFM_Sytem.h"
-#include "forms/admin/TLogForm.h"
 #include "forms/admin/TransferServer.h"
-#include "forms/wireless/TFM_Encrypt.h"
-#include "forms/wireless/TFM_Filter.h"
-#include "forms/wireless/TFM_Group.h"
-#include "forms/wireless/TFM_ModeCFG.h"
-#include "forms/wireless/TFM_MultiSSIDForm.h"
-#include "forms/wireless/TFM_MultiSSIDNewForm.h"
-#include "forms/wireless/TFM_Performace.h"
-#include "forms/wireless/TFM_RogueForm.h"
-#include "forms/wireless/TFM_Wirless.h"
+#include "program/Forms.h"
 #include "support/LayoutCheck.h"
 #include "support/Process.h"
 
@@ -38,40 +18,14 @@
 namespace mainformtest {
 namespace {
 
-void RegisterEveryForm() {
-    TMainForm::RegisterModalForm<TFM_LanCfg>("TFM_LanCfg");
-    TMainForm::RegisterModalForm<TFM_DHCP>("TFM_DHCP");
-    TFM_Admin::RegisterOpener();
-    TFM_AdminNew::RegisterOpener();
-    TFM_Sytem::RegisterOpener();
-    TFM_Misc::RegisterOpener();
-    TFM_DevInfo::RegisterOpener();
-    TFM_Static::RegisterOpener();
-    TClientInformation::RegisterOpener();
-    TFM_Firmware::RegisterOpener();
-    TFM_CfgFile::RegisterOpener();
-    TLogForm::RegisterOpener();
-    TFM_Wirless::RegisterOpener();
-    TFM_Encrypt::RegisterOpener();
-    TFM_ModeCFG::RegisterOpener();
-    TFM_Group::RegisterOpener();
-    TFM_RogueForm::RegisterOpener();
-    TFM_MultiSSIDNewForm::RegisterOpener();
-    TFM_Performace::RegisterOpener();
-    TFM_Filter::RegisterOpener();
-    TFM_MultiSSIDForm::RegisterOpener();
+// The window's name in the table: one of the main window's own, or a
+// feature form of the program's list.
+std::vector<std::string> EveryWindow() {
+    std::vector<std::string> names = {"MainForm", "Information", "About"};
+    for (const program::FormEntry& form : program::Forms())
+        names.push_back(form.name);
+    return names;
 }
-
-// The window's name in the table: a feature form's class, or one of the
-// main window's own.
-const char* const kWindows[] = {
-    "MainForm",        "Information",   "About",          "TFM_Wirless",
-    "TFM_LanCfg",      "TFM_ModeCFG",   "TFM_Performace", "TFM_Filter",
-    "TFM_Encrypt",     "TFM_Group",     "TFM_DHCP",       "TFM_MultiSSIDForm",
-    "TFM_MultiSSIDNewForm", "TFM_RogueForm", "TFM_Admin", "TFM_AdminNew",
-    "TFM_Sytem",       "TFM_Firmware",  "TFM_CfgFile",    "TFM_Misc",
-    "TFM_DevInfo",     "TFM_Static",    "TClientInformation", "TLogForm",
-};
 
 void Screenshot(const TForm& form, const std::string& name) {
     if (const char* dir = std::getenv("LMR_SCREENSHOT_DIR"))
@@ -94,14 +48,14 @@ lmrtest::LayoutOptions OptionsFor(const std::string& name) {
     return options;
 }
 
-class Layout : public MainFormTest, public ::testing::WithParamInterface<const char*> {};
+class Layout : public MainFormTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(Layout, NothingCutOffOverlappingOrOffTheScreen) {
     const std::string name = GetParam();
     lmrtest::SimDevice& dev = lmrtest::SimDevice::shared();
     ASSERT_TRUE(dev.running()) << dev.error();
     ConfigForSim(dev);
-    RegisterEveryForm();
+    program::RegisterForms();
     // The transfer forms open their server when they open; port 69 is taken
     // by whichever test runs beside this one.
     TFTPServicePort() = lmrtest::FreeUdpPort();
@@ -139,9 +93,9 @@ TEST_P(Layout, NothingCutOffOverlappingOrOffTheScreen) {
     EXPECT_TRUE(faults.empty()) << name << ":" << Joined(faults);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, Layout, ::testing::ValuesIn(kWindows),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+INSTANTIATE_TEST_SUITE_P(EveryWindow, Layout, ::testing::ValuesIn(EveryWindow()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
                          });
 
 } // namespace
