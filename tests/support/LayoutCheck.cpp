@@ -6,6 +6,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -18,6 +24,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <tuple>
 
 namespace lmrtest {
@@ -117,6 +126,112 @@ void CheckText(const TControl* c, const LayoutOptions& options,
     }
 }
 
+// Relative luminance and the contrast ratio of two colours (1 to 21).
+double Luminance(QRgb c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double Contrast(QRgb a, QRgb b) {
+    double la = Luminance(a), lb = Luminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
+}
+
+// A picture of a cell: its background is the colour most of it shows, its
+// text the pixels furthest from that.
+double TextContrast(const QImage& cell) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            ++counts[cell.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (const auto& [colour, n] : counts)
+        if (n > most) {
+            most = n;
+            background = colour;
+        }
+    double best = 1;
+    for (const auto& [colour, n] : counts)
+        best = std::max(best, Contrast(colour, background));
+    return best;
+}
+
+// The list's first row (or its selected one) drawn selected, in an active
+// and an inactive window: each cell with text must show it against the
+// highlight, as a user reads the entry Set or Delete will act on.
+void CheckSelectedRow(const TListView* list, std::vector<std::string>& faults) {
+    auto* view = qobject_cast<const QTreeView*>(list->Widget());
+    if (!view || !view->model() || list->Items().Count() == 0) return;
+    const int row = list->Selected() ? list->Selected()->Index() : 0;
+    for (bool active : {true, false}) {
+        double worst = 21;
+        std::string where;
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            const QModelIndex index = view->model()->index(row, c);
+            const QRect r = view->visualRect(index);
+            if (view->isColumnHidden(c) || r.width() < 8 || r.height() < 4 ||
+                index.data().toString().trimmed().isEmpty())
+                continue;
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.widget = view;
+            option.rect = QRect(QPoint(0, 0), r.size());
+            option.font = view->font();
+            option.fontMetrics = view->fontMetrics();
+            option.showDecorationSelected = true;
+            option.state = QStyle::State_Selected;
+            if (view->isEnabled()) option.state |= QStyle::State_Enabled;
+            if (active) option.state |= QStyle::State_Active;
+            QImage cell(r.size(), QImage::Format_RGB32);
+            cell.fill(view->palette().color(QPalette::Base));
+            QPainter painter(&cell);
+            view->itemDelegateForIndex(index)->paint(&painter, option, index);
+            painter.end();
+            const double contrast = TextContrast(cell);
+            if (contrast < worst) {
+                worst = contrast;
+                where = index.data().toString().toStdString();
+            }
+        }
+        // The least a user reads text at; the styles' own highlights give more.
+        if (worst < 3.0) {
+            char ratio[16];
+            std::snprintf(ratio, sizeof ratio, "%.1f", worst);
+            faults.push_back(NameOf(list) + "'s selected row shows \"" + where +
+                             "\" at a contrast of " + ratio + " to 1 in an " +
+                             (active ? "active" : "inactive") + " window");
+        }
+    }
+}
+
+// A control that is off limits must look it: drawn disabled and drawn
+// enabled, its pictures differ.
+bool ShowsItsState(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QGroupBox*>(w) ||
+           (qobject_cast<const QLabel*>(w) && !static_cast<const QLabel*>(w)->text().isEmpty());
+}
+
+void CheckDisabledLook(const TControl* c, std::vector<std::string>& faults) {
+    auto* w = const_cast<QWidget*>(c->Widget());
+    // Only the control that is disabled itself: its children follow it.
+    if (w->isEnabled() || !w->parentWidget() || !w->parentWidget()->isEnabled() ||
+        !ShowsItsState(w))
+        return;
+    const QImage disabled = w->grab().toImage();
+    w->setEnabled(true);
+    const QImage enabled = w->grab().toImage();
+    w->setEnabled(false);
+    if (disabled == enabled)
+        faults.push_back(NameOf(c) + " is disabled but drawn like an enabled one");
+}
+
 void CheckList(const TListView* list, int slack, std::vector<std::string>& faults) {
     auto* view = qobject_cast<const QAbstractItemView*>(list->Widget());
     if (!view) view = list->Widget()->findChild<const QAbstractItemView*>();
@@ -177,7 +292,11 @@ void Check(const TWinControl& parent, const QWidget* top, const LayoutOptions& o
             faults.push_back(NameOf(c) + " " + Text(r) + " runs into the caption of " +
                              NameOf(&parent));
         CheckText(c, options, faults);
-        if (auto* list = dynamic_cast<const TListView*>(c)) CheckList(list, slack, faults);
+        CheckDisabledLook(c, faults);
+        if (auto* list = dynamic_cast<const TListView*>(c)) {
+            CheckList(list, slack, faults);
+            CheckSelectedRow(list, faults);
+        }
         for (size_t j = i + 1; j < shown.size(); ++j)
             CheckPair(c, shown[j], slack, faults);
         if (auto* win = dynamic_cast<const TWinControl*>(c)) Check(*win, top, options, faults);

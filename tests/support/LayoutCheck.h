@@ -3,8 +3,9 @@
 // that lies partly outside its parent (cut off) or on a group box's caption,
 // a caption or an edit's text wider than its control, a caption that runs
 // into a neighbour, two visible siblings on top of one another, a list whose
-// columns need sideways scrolling, and a window that is not wholly on the
-// screen.
+// columns need sideways scrolling, a list whose selected row's text does not
+// stand out from its highlight, a disabled control drawn like an enabled one,
+// and a window that is not wholly on the screen.
 #include <string>
 #include <vector>
 
