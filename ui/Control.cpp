@@ -189,9 +189,24 @@ TShiftState ShiftOf(int modifiers, int buttons) {
     return s;
 }
 
+void SetEnabledColor(QPalette& pal, QPalette::ColorRole role, const QColor& color) {
+    pal.setColor(QPalette::Active, role, color);
+    pal.setColor(QPalette::Inactive, role, color);
+}
+
 void SetBaseColor(QWidget* widget, TColor color) {
     QPalette pal = widget->palette();
-    pal.setColor(QPalette::Base, ToQColor(color));
+    SetEnabledColor(pal, QPalette::Base, ToQColor(color));
+    widget->setPalette(pal);
+}
+
+void SetDisabledLook(QWidget* widget) {
+    // Greyed as an edit the user may not change is greyed: grey text on the
+    // button face, whatever colours the enabled control has.
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Disabled, QPalette::Base, ToQColor(clBtnFace));
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, ToQColor(clGrayText));
     widget->setPalette(pal);
 }
 
@@ -300,6 +315,7 @@ TControl::~TControl() {
 
 void TControl::SetWidget(QWidget* widget) {
     widget_ = widget;
+    SetDisabledLook(widget);
     widget->setProperty(kControlProperty,
                         QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(this)));
     QObject::connect(widget, &QObject::destroyed, [this] { widget_ = nullptr; });
@@ -425,7 +441,7 @@ void TControl::SetColor(TColor color) {
 void TControl::ApplyColor() {
     if (!widget_) return;
     QPalette pal = widget_->palette();
-    pal.setColor(QPalette::Window, ToQColor(color_));
+    SetEnabledColor(pal, QPalette::Window, ToQColor(color_));
     widget_->setPalette(pal);
     widget_->setAutoFillBackground(color_ != clBtnFace);
 }
@@ -440,9 +456,10 @@ void TControl::ApplyFont() {
     f.setUnderline(font_.Style() & fsUnderline);
     widget_->setFont(f);
     QPalette pal = widget_->palette();
-    pal.setColor(QPalette::WindowText, ToQColor(font_.Color()));
-    pal.setColor(QPalette::Text, ToQColor(font_.Color()));
-    pal.setColor(QPalette::ButtonText, ToQColor(font_.Color()));
+    // The disabled look keeps its grey text.
+    SetEnabledColor(pal, QPalette::WindowText, ToQColor(font_.Color()));
+    SetEnabledColor(pal, QPalette::Text, ToQColor(font_.Color()));
+    SetEnabledColor(pal, QPalette::ButtonText, ToQColor(font_.Color()));
     widget_->setPalette(pal);
 }
 

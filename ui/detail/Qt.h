@@ -23,8 +23,11 @@ inline QColor ToQColor(TColor c) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-// Paints the background of a text area (edit, list, memo) in the colour.
+// Paints the background of a text area (edit, list, memo) in the colour
+// while it is enabled.
 void SetBaseColor(QWidget* widget, TColor color);
+// A disabled control's colours: grey text on the button face.
+void SetDisabledLook(QWidget* widget);
 
 // The living control with this serial number, or null.
 TControl* FindControl(std::uint64_t serial);
