@@ -1,7 +1,9 @@
 // Every window of the program opened against the simulated device: no
 // control is cut off by its parent, no two lie on one another, no caption or
 // edit's text is wider than its control or runs into a neighbour, no list
-// needs sideways scrolling, and the window lies on the screen.
+// needs sideways scrolling, a selected row reads, a disabled control looks
+// it, and the window lies on the screen: as it opens, and after each choice
+// of a setting that changes what it shows (a mode).
 // LMR_SCREENSHOT_DIR=<folder> keeps a picture of each.
 #include "tests/app/mainform_fixture.h"
 
@@ -9,6 +11,8 @@
 #include "program/Forms.h"
 #include "support/LayoutCheck.h"
 #include "support/Process.h"
+
+#include "ui/Widgets.h"
 
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -48,38 +52,42 @@ lmrtest::LayoutOptions OptionsFor(const std::string& name) {
     return options;
 }
 
-class Layout : public MainFormTest, public ::testing::WithParamInterface<std::string> {};
+class LayoutTest : public MainFormTest {
+protected:
+    // Lets the form's answers arrive before it is looked at.
+    static void Settled(TForm* form) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 300)
+            Application->ProcessMessages();
+        Pump([&] { return form->CloseQuery(); }, 15000);
+    }
 
-TEST_P(Layout, NothingCutOffOverlappingOrOffTheScreen) {
-    const std::string name = GetParam();
-    lmrtest::SimDevice& dev = lmrtest::SimDevice::shared();
-    ASSERT_TRUE(dev.running()) << dev.error();
-    ConfigForSim(dev);
-    program::RegisterForms();
-    // The transfer forms open their server when they open; port 69 is taken
-    // by whichever test runs beside this one.
-    TFTPServicePort() = lmrtest::FreeUdpPort();
-    TMainForm* f = Start({"/I127.0.0.1", "/Rtarnok"});
-    ASSERT_TRUE(Settle(f)) << f->LastStatusText;
-    f->Show();
-    Application->ProcessMessages();
-    std::vector<std::string> faults;
-    bool opened = false;
-    if (name == "MainForm") {
-        opened = true;
-        faults = lmrtest::LayoutFaults(*f, OptionsFor(name));
-        Screenshot(*f, name);
-    } else {
+    // Opens the named window against the simulated device and hands it,
+    // settled, to look(); false when it did not open.
+    bool Open(const std::string& name, const std::function<void(TForm&)>& look) {
+        lmrtest::SimDevice& dev = lmrtest::SimDevice::shared();
+        EXPECT_TRUE(dev.running()) << dev.error();
+        if (!dev.running()) return false;
+        ConfigForSim(dev);
+        program::RegisterForms();
+        // The transfer forms open their server when they open; port 69 is
+        // taken by whichever test runs beside this one.
+        TFTPServicePort() = lmrtest::FreeUdpPort();
+        TMainForm* f = Start({"/I127.0.0.1", "/Rtarnok"});
+        EXPECT_TRUE(Settle(f)) << f->LastStatusText;
+        f->Show();
+        Application->ProcessMessages();
+        bool opened = false;
+        if (name == "MainForm") {
+            opened = true;
+            look(*f);
+            return true;
+        }
         ui.NextModal([&](TForm* form) {
             opened = true;
-            // Let the form's first answers arrive before it is looked at.
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 300)
-                Application->ProcessMessages();
-            Pump([&] { return form->CloseQuery(); }, 15000);
-            faults = lmrtest::LayoutFaults(*form, OptionsFor(name));
-            Screenshot(*form, name);
+            Settled(form);
+            look(*form);
             form->SetModalResult(mrCancel);
         });
         if (name == "Information")
@@ -88,7 +96,19 @@ TEST_P(Layout, NothingCutOffOverlappingOrOffTheScreen) {
             f->About1Click(nullptr);
         else
             f->OpenFeatureForm(name);
+        return opened;
     }
+};
+
+class Layout : public LayoutTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(Layout, NothingCutOffOverlappingOrOffTheScreen) {
+    const std::string name = GetParam();
+    std::vector<std::string> faults;
+    const bool opened = Open(name, [&](TForm& form) {
+        faults = lmrtest::LayoutFaults(form, OptionsFor(name));
+        Screenshot(form, name);
+    });
     ASSERT_TRUE(opened) << name << " did not open";
     EXPECT_TRUE(faults.empty()) << name << ":" << Joined(faults);
 }
@@ -97,6 +117,70 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, Layout, ::testing::ValuesIn(EveryWindow())
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });
+
+// A setting whose choices change what a window shows: each choice the list
+// offers on the device is made as the user makes it.
+struct ModeCase {
+    const char* form;
+    const char* setting; // the combo box's name
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.form << " " << c.setting;
+}
+
+TComboBox* FindCombo(const TWinControl& parent, const std::string& name) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* c = parent.Controls(i);
+        if (c->Name() == name) return dynamic_cast<TComboBox*>(c);
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            if (TComboBox* found = FindCombo(*w, name)) return found;
+    }
+    return nullptr;
+}
+
+class ModeLayout : public LayoutTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ModeLayout, EveryChoiceKeepsTheWindowWholeAndOnTheScreen) {
+    const ModeCase& c = GetParam();
+    std::vector<std::string> faults;
+    int choices = 0;
+    const bool opened = Open(c.form, [&](TForm& form) {
+        TComboBox* setting = FindCombo(form, c.setting);
+        if (!setting) {
+            faults.push_back(std::string(c.setting) + " not found");
+            return;
+        }
+        const int count = setting->Items().Count();
+        if (count == 0) return;
+        // Back to the first choice at the end: a window that grew must fit
+        // as it shrinks as well.
+        for (int k = 0; k <= count; ++k) {
+            const int index = k % count;
+            if (!setting->Widget()->isVisibleTo(form.Widget()) || !setting->Enabled()) break;
+            const std::string choice = setting->Items()[index];
+            setting->ChooseItem(index);
+            Settled(&form);
+            ++choices;
+            for (const std::string& f : lmrtest::LayoutFaults(form, OptionsFor(c.form)))
+                faults.push_back("after choosing \"" + choice + "\": " + f);
+            Screenshot(form, std::string(c.form) + "-" + c.setting + "-" + std::to_string(k));
+        }
+    });
+    ASSERT_TRUE(opened) << c.form << " did not open";
+    EXPECT_GT(choices, 1) << c.setting << " offered no choice to make";
+    EXPECT_TRUE(faults.empty()) << c.form << ":" << Joined(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMode, ModeLayout,
+    ::testing::Values(ModeCase{"TFM_Wirless", "ED_APModeTempComboBox"},
+                      ModeCase{"TFM_ModeCFG", "CB_11a_APM"},
+                      ModeCase{"TFM_Performace", "CB_Gonly"},
+                      ModeCase{"TFM_Performace", "CB_DateStatus"}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) {
+        return std::string(info.param.form) + "_" + info.param.setting;
+    });
 
 } // namespace
 } // namespace mainformtest

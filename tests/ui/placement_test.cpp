@@ -71,6 +71,43 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"ScreenCentre", poScreenCenter, 0, 0, 0, 0, 300, 200}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct GrowCase {
+    const char* name;
+    int width, height; // what the client grows to
+};
+
+void PrintTo(const GrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Growing : public ::testing::TestWithParam<GrowCase> {};
+
+// Opened where it fits, the window grows (a mode shows more settings): it
+// moves so that all of it stays on the screen.
+TEST_P(Growing, TheWholeFormStaysOnTheScreen) {
+    const GrowCase& c = GetParam();
+    UiTestSession s;
+    const QRect area = Area();
+    TForm form(nullptr);
+    form.SetPosition(poDesigned);
+    form.SetBounds(area.right() - 320, area.bottom() - 260, 300, 240);
+    form.Show();
+    ASSERT_TRUE(area.contains(Placed(form)));
+    form.SetClientWidth(c.width);
+    form.SetClientHeight(c.height);
+    const QRect r = Placed(form);
+    EXPECT_TRUE(area.contains(r)) << "area (" << area.x() << "," << area.y() << " "
+                                  << area.width() << "x" << area.height() << "), form ("
+                                  << r.x() << "," << r.y() << " " << r.width() << "x"
+                                  << r.height() << ")";
+    form.Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, Growing,
+                         ::testing::Values(GrowCase{"Taller", 300, 500}, GrowCase{"Wider", 600, 240},
+                                           GrowCase{"BothWays", 600, 500}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A form owned by the application centres on the main window it was opened
 // from, not on the screen.
 TEST(PlacementOwner, AnApplicationOwnedFormCentresOnTheMainWindow) {
