@@ -264,6 +264,14 @@ bool WinFilter::eventFilter(QObject* watched, QEvent* e) {
                     }
                 }
             }
+            if (form && key == '\x1b' && form != Application->MainForm()) {
+                // A window without a cancel button closes on Escape as a
+                // dialog does, through its own close path (OnCloseQuery and
+                // OnClose may keep it): one without a title bar could not be
+                // closed otherwise.
+                SafeDispatch([form] { form->Close(); });
+                return true;
+            }
         }
         return false;
     }

@@ -14,7 +14,9 @@
 
 #include "ui/Widgets.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
@@ -114,6 +116,38 @@ TEST_P(Layout, NothingCutOffOverlappingOrOffTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, Layout, ::testing::ValuesIn(EveryWindow()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+// Escape closes every feature form, from whichever control has the focus,
+// as a dialog closes: a window shown without a title bar can be left.
+class EscapeCloses : public LayoutTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EscapeCloses, TheFormFromItsFocusedControl) {
+    const std::string name = GetParam();
+    TModalResult asked = mrNone;
+    const bool opened = Open(name, [&](TForm& form) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != form.Widget()) target = form.Widget();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        QApplication::sendEvent(target, &release);
+        asked = form.ModalResult();
+    });
+    ASSERT_TRUE(opened) << name << " did not open";
+    EXPECT_EQ(asked, mrCancel) << name << " stays open on Escape";
+}
+
+std::vector<std::string> EveryFeatureForm() {
+    std::vector<std::string> names;
+    for (const program::FormEntry& form : program::Forms())
+        names.push_back(form.name);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, EscapeCloses, ::testing::ValuesIn(EveryFeatureForm()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });
