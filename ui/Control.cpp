@@ -293,6 +293,14 @@ bool WinFilter::eventFilter(QObject* watched, QEvent* e) {
 
 using namespace lmrui;
 
+namespace {
+// Each control's connection to its widget's end.
+std::unordered_map<const TControl*, QMetaObject::Connection>& WidgetWatches() {
+    static auto* const watches = new std::unordered_map<const TControl*, QMetaObject::Connection>;
+    return *watches;
+}
+} // namespace
+
 // --- TControl ------------------------------------------------------------------
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
@@ -313,10 +321,15 @@ TControl::~TControl() {
         parent_ = nullptr;
         if (align_ != alNone && !p->Destroying()) p->AlignControls();
     }
+    // Only our own watch on the widget goes: others (the accessibility
+    // cache) must still hear of its end.
+    if (auto it = WidgetWatches().find(this); it != WidgetWatches().end()) {
+        QObject::disconnect(it->second);
+        WidgetWatches().erase(it);
+    }
     if (widget_) {
         QWidget* w = widget_;
         widget_ = nullptr;
-        QObject::disconnect(w, &QObject::destroyed, nullptr, nullptr);
         delete w;
     }
 }
@@ -326,7 +339,9 @@ void TControl::SetWidget(QWidget* widget) {
     SetDisabledLook(widget);
     widget->setProperty(kControlProperty,
                         QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(this)));
-    QObject::connect(widget, &QObject::destroyed, [this] { widget_ = nullptr; });
+    QMetaObject::Connection& watch = WidgetWatches()[this];
+    QObject::disconnect(watch);
+    watch = QObject::connect(widget, &QObject::destroyed, [this] { widget_ = nullptr; });
     if (!parent_ && !dynamic_cast<TForm*>(this)) {
         if (auto* p = dynamic_cast<TWinControl*>(Owner())) SetParent(p);
     }
@@ -372,6 +387,9 @@ void TControl::SetVisible(bool visible) {
     visible_ = visible;
     if (widget_ && widget_->parentWidget()) widget_->setVisible(visible);
     if (align_ != alNone) RequestRealign();
+    // A control shown later (a mode's own settings) gets its name then.
+    if (visible && !dynamic_cast<TForm*>(this))
+        if (TForm* form = ParentForm(); form && form->IsShown()) NameControlsLater(form);
 }
 
 void TControl::SetEnabled(bool enabled) {
@@ -427,6 +445,9 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     }
     if (align_ != alNone) RequestRealign();
     if (auto* box = dynamic_cast<TScrollBox*>(parent_)) box->UpdateScrollRange();
+    // A label and its control may meet or part.
+    if (!dynamic_cast<TForm*>(this))
+        if (TForm* form = ParentForm(); form && form->IsShown()) NameControlsLater(form);
     // Hidden widgets get their resize events only when shown: align now.
     if (auto* self = dynamic_cast<TWinControl*>(this)) self->AlignControls();
 }

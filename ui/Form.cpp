@@ -264,6 +264,7 @@ void TForm::SetVisible(bool visible) {
         w->activateWindow();
         SafeNotify(OnShow, this);
         if (!shown_) return;
+        NameControls(*this);
         // The form's first control takes the focus, as the class library does.
         TWinControl* first = activeControl_;
         if (!first) first = FindNextControl(nullptr, true, true);

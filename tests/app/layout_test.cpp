@@ -3,7 +3,8 @@
 // edit's text is wider than its control or runs into a neighbour, no list
 // needs sideways scrolling, a selected row reads, a disabled control looks
 // it, and the window lies on the screen: as it opens, and after each choice
-// of a setting that changes what it shows (a mode).
+// of a setting that changes what it shows (a mode). Every control reaches a
+// screen reader with a name, and Escape closes every feature form.
 // LMR_SCREENSHOT_DIR=<folder> keeps a picture of each.
 #include "tests/app/mainform_fixture.h"
 
@@ -116,6 +117,24 @@ TEST_P(Layout, NothingCutOffOverlappingOrOffTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, Layout, ::testing::ValuesIn(EveryWindow()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+// Every control of every window reaches a screen reader with a name and a
+// role.
+class Accessible : public LayoutTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(Accessible, EveryControlNamed) {
+    const std::string name = GetParam();
+    std::vector<std::string> faults;
+    const bool opened =
+        Open(name, [&](TForm& form) { faults = lmrtest::AccessibilityFaults(form); });
+    ASSERT_TRUE(opened) << name << " did not open";
+    EXPECT_TRUE(faults.empty()) << name << ":" << Joined(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, Accessible, ::testing::ValuesIn(EveryWindow()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });

@@ -2,10 +2,12 @@
 
 #include "ui/Form.h"
 #include "ui/ListView.h"
+#include "ui/PageControl.h"
 #include "ui/Widgets.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
@@ -27,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace lmrtest {
@@ -303,7 +306,73 @@ void Check(const TWinControl& parent, const QWidget* top, const LayoutOptions& o
     }
 }
 
+// Every object the accessibility tree below the interface reaches.
+void Reach(QAccessibleInterface* iface, std::set<const QObject*>& reached, int depth) {
+    if (!iface || depth > 40) return;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        if (!child) continue;
+        if (child->object()) reached.insert(child->object());
+        Reach(child, reached, depth + 1);
+    }
+}
+
+// What a user works with or reads; containers and pictures are neither.
+bool Named(const TControl* c) {
+    if (dynamic_cast<const TPanel*>(c) || dynamic_cast<const TScrollBox*>(c) ||
+        dynamic_cast<const TImage*>(c) || dynamic_cast<const TShape*>(c) ||
+        dynamic_cast<const TSplitter*>(c) || dynamic_cast<const TTabSheet*>(c) ||
+        dynamic_cast<const TPageControl*>(c))
+        return false; // a page control's tabs are named by their captions
+    if (dynamic_cast<const TGroupBox*>(c) || dynamic_cast<const TLabel*>(c))
+        return !c->Caption().empty();
+    return true;
+}
+
+// What a screen reader calls the control: its own name, else the label it
+// is labelled by. A combo box's own name is its value, which names nothing.
+QString AccessibleName(QAccessibleInterface* iface, const QWidget* w) {
+    if (!w->accessibleName().trimmed().isEmpty()) return w->accessibleName().trimmed();
+    if (iface->role() != QAccessible::ComboBox && !iface->text(QAccessible::Name).trimmed().isEmpty())
+        return iface->text(QAccessible::Name).trimmed();
+    for (const auto& rel : iface->relations(QAccessible::Label))
+        if (rel.first && !rel.first->text(QAccessible::Name).trimmed().isEmpty())
+            return rel.first->text(QAccessible::Name).trimmed();
+    return QString();
+}
+
+void CheckAccessible(const TWinControl& parent, const QWidget* top,
+                     const std::set<const QObject*>& reached, std::vector<std::string>& faults) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        const TControl* c = parent.Controls(i);
+        if (!OnScreen(c, top)) continue;
+        if (Named(c)) {
+            QWidget* w = const_cast<QWidget*>(c->Widget());
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+            if (!reached.count(w)) {
+                faults.push_back(NameOf(c) + " is missing from the accessibility tree");
+            } else if (!iface || AccessibleName(iface, w).isEmpty()) {
+                faults.push_back(NameOf(c) + " has no accessible name");
+            } else if (iface->role() == QAccessible::NoRole || iface->role() == QAccessible::Client) {
+                faults.push_back(NameOf(c) + " \"" + AccessibleName(iface, w).toStdString() +
+                                 "\" has no accessible role");
+            }
+        }
+        if (auto* win = dynamic_cast<const TWinControl*>(c)) CheckAccessible(*win, top, reached, faults);
+    }
+}
+
 } // namespace
+
+std::vector<std::string> AccessibilityFaults(const TForm& form) {
+    const QWidget* top = form.Widget();
+    if (!top) return {NameOf(&form) + " has no window"};
+    std::set<const QObject*> reached;
+    Reach(QAccessible::queryAccessibleInterface(const_cast<QWidget*>(top)), reached, 0);
+    std::vector<std::string> faults;
+    CheckAccessible(form, top, reached, faults);
+    return faults;
+}
 
 std::vector<std::string> LayoutFaults(const TForm& form, const LayoutOptions& options) {
     std::vector<std::string> faults;

@@ -30,4 +30,11 @@ struct LayoutOptions {
 // empty when the form is sound.
 std::vector<std::string> LayoutFaults(const TForm& form, const LayoutOptions& options = {});
 
+// The controls a user of a screen reader cannot reach or tell apart: each
+// control that takes input or shows a list, a caption or a value must be in
+// the window's accessibility tree with a name (its caption, or the label
+// beside it) and a role. One text per fault, starting with the control's
+// name; empty when every control is named.
+std::vector<std::string> AccessibilityFaults(const TForm& form);
+
 } // namespace lmrtest

@@ -216,6 +216,18 @@ TEST_F(LayoutCheck, DisabledControlDrawnLikeAnEnabledOne) {
     EXPECT_TRUE(Named(faults, "Off", "drawn like an enabled one")) << Joined(faults);
 }
 
+// An edit with no label, in a window with no caption: a screen reader has
+// nothing to call it; the labelled one beside it is named.
+TEST_F(LayoutCheck, ControlWithoutAnAccessibleName) {
+    Add<TEdit>("Nameless", 8, 8, 100, 21);
+    Add<TLabel>("Caption", 8, 44, 60, 17)->SetCaption("Name");
+    Add<TEdit>("Labelled", 80, 40, 100, 21);
+    ShowForm();
+    const std::vector<std::string> faults = lmrtest::AccessibilityFaults(*form);
+    EXPECT_TRUE(Named(faults, "Nameless", "has no accessible name")) << Joined(faults);
+    EXPECT_EQ(faults.size(), 1u) << Joined(faults);
+}
+
 TEST_F(LayoutCheck, WindowOffTheScreen) {
     form->Show();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
