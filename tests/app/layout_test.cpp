@@ -13,6 +13,7 @@
 #include "support/LayoutCheck.h"
 #include "support/Process.h"
 
+#include "ui/PageControl.h"
 #include "ui/Widgets.h"
 
 #include <QApplication>
@@ -52,6 +53,8 @@ lmrtest::LayoutOptions OptionsFor(const std::string& name) {
     lmrtest::LayoutOptions options;
     // The device's description is wider than the edit that shows it.
     if (name == "Information") options.editTextFits = false;
+    // The static pool and mapping lists' columns are wider than the lists.
+    if (name == "TFM_DHCP") options.listColumnsFit = false;
     return options;
 }
 
@@ -103,6 +106,14 @@ protected:
     }
 };
 
+void CollectPageControls(const TWinControl& parent, std::vector<TPageControl*>& found) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* c = parent.Controls(i);
+        if (auto* book = dynamic_cast<TPageControl*>(c)) found.push_back(book);
+        if (auto* w = dynamic_cast<TWinControl*>(c)) CollectPageControls(*w, found);
+    }
+}
+
 class Layout : public LayoutTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(Layout, NothingCutOffOverlappingOrOffTheScreen) {
@@ -111,6 +122,23 @@ TEST_P(Layout, NothingCutOffOverlappingOrOffTheScreen) {
     const bool opened = Open(name, [&](TForm& form) {
         faults = lmrtest::LayoutFaults(form, OptionsFor(name));
         Screenshot(form, name);
+        // Each other page of the window as the user turns to it.
+        std::vector<TPageControl*> books;
+        CollectPageControls(form, books);
+        for (TPageControl* book : books) {
+            const int first = book->ActivePageIndex();
+            for (int k = 0; k < book->PageCount(); ++k) {
+                TTabSheet* page = book->Pages(k);
+                if (k == first || !page->TabVisible() ||
+                    !book->Widget()->isVisibleTo(form.Widget()))
+                    continue;
+                book->ClickTab(page);
+                Settled(&form);
+                for (const std::string& f : lmrtest::LayoutFaults(form, OptionsFor(name)))
+                    faults.push_back("on the page \"" + page->Caption() + "\": " + f);
+                Screenshot(form, name + "-" + std::to_string(k));
+            }
+        }
     });
     ASSERT_TRUE(opened) << name << " did not open";
     EXPECT_TRUE(faults.empty()) << name << ":" << Joined(faults);

@@ -297,7 +297,7 @@ void Check(const TWinControl& parent, const QWidget* top, const LayoutOptions& o
         CheckText(c, options, faults);
         CheckDisabledLook(c, faults);
         if (auto* list = dynamic_cast<const TListView*>(c)) {
-            CheckList(list, slack, faults);
+            if (options.listColumnsFit) CheckList(list, slack, faults);
             CheckSelectedRow(list, faults);
         }
         for (size_t j = i + 1; j < shown.size(); ++j)

@@ -21,6 +21,8 @@ struct LayoutOptions {
     bool mustBeShown = true;
     // An edit's text must fit its box, not scroll inside it.
     bool editTextFits = true;
+    // A list's columns must fit its width, not scroll sideways.
+    bool listColumnsFit = true;
     // Pixels a control may stand over its parent's edge or a neighbour, or
     // lack for its text.
     int slack = 0;

@@ -186,6 +186,9 @@ TEST_F(LayoutCheck, ListWithTooWideColumns) {
     const std::vector<std::string> faults = Faults();
     EXPECT_TRUE(Named(faults, "Wide", "sideways")) << Joined(faults);
     EXPECT_TRUE(Named(faults, "Wide", "columns need 360 pixels")) << Joined(faults);
+    lmrtest::LayoutOptions scrolls;
+    scrolls.listColumnsFit = false;
+    ExpectLetThrough("Wide", "sideways", scrolls);
 }
 
 // The text of the selected row drawn in the highlight's own colour.
