@@ -79,8 +79,10 @@ bool SameRow(const QRect& a, const QRect& b) {
 // (after it for a check box), or just above it; INT_MAX when it names none.
 int Distance(const QRect& label, const QRect& control, bool onTheRight) {
     if (SameRow(label, control)) {
-        if (!onTheRight && label.right() <= control.left() + 2) return control.left() - label.right();
-        if (onTheRight && label.left() >= control.right() - 2) return label.left() - control.right();
+        if (!onTheRight && label.right() <= control.left() + 2)
+            return control.left() - label.right();
+        if (onTheRight && label.left() >= control.right() - 2)
+            return label.left() - control.right();
         return INT_MAX;
     }
     const bool over = label.left() < control.right() && label.right() > control.left();
@@ -155,7 +157,8 @@ void NameChildren(TWinControl& parent) {
                 const QRect o = other->Widget()->geometry();
                 const bool below = std::abs(o.left() - r.left()) <= 2 && r.top() > o.bottom() &&
                                    r.top() - o.bottom() <= 12;
-                const bool after = o.top() == r.top() && o.size() == r.size() && r.left() > o.right();
+                const bool after =
+                    o.top() == r.top() && o.size() == r.size() && r.left() > o.right();
                 if (below || after) {
                     best = label;
                     break;
@@ -171,7 +174,8 @@ void NameChildren(TWinControl& parent) {
         // Numbered among the label's controls of one kind (a grid of
         // addresses), not against a row's box before its edit.
         std::map<std::string, int> ofKind, seen;
-        for (TControl* c : controls) ++ofKind[typeid(*c).name()];
+        for (TControl* c : controls)
+            ++ofKind[typeid(*c).name()];
         for (size_t k = 0; k < controls.size(); ++k) {
             QWidget* w = controls[k]->Widget();
             const std::string kind = typeid(*controls[k]).name();
@@ -180,8 +184,8 @@ void NameChildren(TWinControl& parent) {
             // The toolkit reads a buddy's name from its label as it changes;
             // a label can have one buddy.
             // A list's accessible view reads no buddy: it gets the text.
-            const bool list = dynamic_cast<TListView*>(controls[k]) ||
-                              dynamic_cast<TListBox*>(controls[k]);
+            const bool list =
+                dynamic_cast<TListView*>(controls[k]) || dynamic_cast<TListBox*>(controls[k]);
             if (!q->buddy() && alone && !list) {
                 q->setBuddy(w);
                 q->setProperty(kGivenBuddy, true);

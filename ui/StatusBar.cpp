@@ -52,7 +52,8 @@ namespace {
 // A screen reader hears the bar as a status bar saying what it shows.
 class StatusAccessible : public QAccessibleWidget {
 public:
-    StatusAccessible(QWidget* w, TStatusBar* bar) : QAccessibleWidget(w, QAccessible::StatusBar), bar_(bar) {}
+    StatusAccessible(QWidget* w, TStatusBar* bar)
+        : QAccessibleWidget(w, QAccessible::StatusBar), bar_(bar) {}
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name && t != QAccessible::Value) return QAccessibleWidget::text(t);
         std::string said = bar_->SimplePanel() ? bar_->SimpleText() : std::string();

@@ -9,20 +9,20 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
-#include <QImage>
-#include <QPainter>
-#include <QPlainTextEdit>
-#include <QStyleOptionViewItem>
-#include <QTreeView>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>
@@ -111,8 +111,7 @@ QRect TextRect(const QWidget* w) {
     return QRect(left, box.top(), width, box.height());
 }
 
-void CheckText(const TControl* c, const LayoutOptions& options,
-               std::vector<std::string>& faults) {
+void CheckText(const TControl* c, const LayoutOptions& options, std::vector<std::string>& faults) {
     const QWidget* w = c->Widget();
     if (!options.editTextFits && qobject_cast<const QLineEdit*>(w)) return;
     const int need = WidthNeeded(w);
@@ -252,8 +251,7 @@ void CheckList(const TListView* list, int slack, std::vector<std::string>& fault
 }
 
 // Two siblings: a caption that reaches the other, or one box on the other.
-void CheckPair(const TControl* a, const TControl* b, int slack,
-               std::vector<std::string>& faults) {
+void CheckPair(const TControl* a, const TControl* b, int slack, std::vector<std::string>& faults) {
     if (IsPicture(a) || IsPicture(b)) return;
     const QRect ra = a->Widget()->geometry();
     const QRect rb = b->Widget()->geometry();
@@ -289,8 +287,8 @@ void Check(const TWinControl& parent, const QWidget* top, const LayoutOptions& o
         // What really holds the widget: a page's is its tab control's stack.
         const QWidget* home = w->parentWidget();
         if (home && !home->rect().adjusted(-slack, -slack, slack, slack).contains(r))
-            faults.push_back(NameOf(c) + " " + Text(r) + " is cut off by " + NameOf(&parent) +
-                             " " + Text(home->rect()));
+            faults.push_back(NameOf(c) + " " + Text(r) + " is cut off by " + NameOf(&parent) + " " +
+                             Text(home->rect()));
         if (r.top() + slack < captionBottom)
             faults.push_back(NameOf(c) + " " + Text(r) + " runs into the caption of " +
                              NameOf(&parent));
@@ -333,7 +331,8 @@ bool Named(const TControl* c) {
 // is labelled by. A combo box's own name is its value, which names nothing.
 QString AccessibleName(QAccessibleInterface* iface, const QWidget* w) {
     if (!w->accessibleName().trimmed().isEmpty()) return w->accessibleName().trimmed();
-    if (iface->role() != QAccessible::ComboBox && !iface->text(QAccessible::Name).trimmed().isEmpty())
+    if (iface->role() != QAccessible::ComboBox &&
+        !iface->text(QAccessible::Name).trimmed().isEmpty())
         return iface->text(QAccessible::Name).trimmed();
     for (const auto& rel : iface->relations(QAccessible::Label))
         if (rel.first && !rel.first->text(QAccessible::Name).trimmed().isEmpty())
@@ -353,12 +352,14 @@ void CheckAccessible(const TWinControl& parent, const QWidget* top,
                 faults.push_back(NameOf(c) + " is missing from the accessibility tree");
             } else if (!iface || AccessibleName(iface, w).isEmpty()) {
                 faults.push_back(NameOf(c) + " has no accessible name");
-            } else if (iface->role() == QAccessible::NoRole || iface->role() == QAccessible::Client) {
+            } else if (iface->role() == QAccessible::NoRole ||
+                       iface->role() == QAccessible::Client) {
                 faults.push_back(NameOf(c) + " \"" + AccessibleName(iface, w).toStdString() +
                                  "\" has no accessible role");
             }
         }
-        if (auto* win = dynamic_cast<const TWinControl*>(c)) CheckAccessible(*win, top, reached, faults);
+        if (auto* win = dynamic_cast<const TWinControl*>(c))
+            CheckAccessible(*win, top, reached, faults);
     }
 }
 

@@ -87,97 +87,98 @@ TEST_P(Names, EveryControlNamedAsTheUserReadsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, Names,
-    ::testing::Values(
-        NameCase{"EditBesideItsLabel",
-                 [](TForm* f) {
-                     Label(f, f, "IP Address", 8, 12);
-                     return Made<TEdit>(f, f, "Ed", 140, 8, 150, 21);
-                 },
-                 "IP Address"},
-        NameCase{"ComboBesideItsLabel",
-                 [](TForm* f) {
-                     Label(f, f, "Channel", 8, 12);
-                     auto* c = Made<TComboBox>(f, f, "Cb", 140, 8, 100, 22);
-                     c->Items().Add("6");
-                     c->SetItemIndex(0);
-                     return c;
-                 },
-                 "Channel"},
-        NameCase{"LabelOfTheNearerControl",
-                 [](TForm* f) {
-                     Label(f, f, "Channel", 8, 12);
-                     Made<TComboBox>(f, f, "Cb", 80, 8, 60, 22);
-                     auto* e = Made<TEdit>(f, f, "Freq", 150, 8, 60, 21);
-                     auto* unit = Label(f, f, "GHz", 214, 12);
-                     unit->SetAutoSize(false);
-                     unit->SetWidth(40);
-                     return e;
-                 },
-                 "Channel GHz"},
-        NameCase{"ListUnderItsLabel",
-                 [](TForm* f) {
-                     Label(f, f, "Current DHCP Static Pools", 8, 8);
-                     auto* l = Made<TListView>(f, f, "Pools", 8, 28, 300, 100);
-                     l->SetViewStyle(vsReport);
-                     l->Columns().Add()->SetWidth(100);
-                     return l;
-                 },
-                 "Current DHCP Static Pools"},
-        NameCase{"GridUnderOneLabel",
-                 [](TForm* f) {
-                     Label(f, f, "Remote AP MAC Address", 8, 8);
-                     TEdit* fourth = nullptr;
-                     for (int i = 0; i < 4; ++i)
-                         fourth = Made<TEdit>(f, f, "Mac" + std::to_string(i), 8 + 140 * (i % 2),
-                                              28 + 28 * (i / 2), 130, 21);
-                     return fourth;
-                 },
-                 "Remote AP MAC Address 4"},
-        NameCase{"BoxBeforeItsLabel",
-                 [](TForm* f) {
-                     auto* b = Made<TCheckBox>(f, f, "Tick", 8, 8, 16, 17);
-                     Label(f, f, "System Contact", 28, 9);
-                     return b;
-                 },
-                 "System Contact"},
-        NameCase{"EditInACaptionedBox",
-                 [](TForm* f) {
-                     auto* g = Made<TGroupBox>(f, f, "Box", 8, 8, 300, 60);
-                     g->SetCaption(" Key Value ");
-                     return Made<TEdit>(g, f, "Key", 10, 25, 200, 21);
-                 },
-                 "Key Value"},
-        NameCase{"ListAloneInTheWindow",
-                 [](TForm* f) {
-                     auto* l = Made<TListView>(f, f, "Log", 8, 8, 300, 200);
-                     l->SetViewStyle(vsReport);
-                     l->Columns().Add()->SetWidth(100);
-                     return l;
-                 },
-                 "Tools \\ Test"},
-        // Items added one by one rebuild the buttons: the last one must be
-        // in the tree under its own caption.
-        NameCase{"RadioGroupButtons",
-                 [](TForm* f) {
-                     auto* g = Made<TRadioGroup>(f, f, "BSS", 8, 8, 400, 44);
-                     g->SetCaption(" BSS Type ");
-                     g->SetColumns(4);
-                     g->Items().Add("AP BSS");
-                     QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(g->Widget());
-                     for (int i = 0; seen && i < seen->childCount(); ++i)
-                         seen->child(i)->text(QAccessible::Name);
-                     g->Items().Add("Ad Hoc");
-                     g->Items().Add("Both");
-                     return g->Buttons(1);
-                 },
-                 "Ad Hoc"},
-        NameCase{"StatusBar",
-                 [](TForm* f) {
-                     auto* s = Made<TStatusBar>(f, f, "Bar", 0, 0, 100, 19);
-                     s->Panels().Add()->SetText("Get OK!");
-                     return s;
-                 },
-                 "Get OK!"}),
+    ::testing::Values(NameCase{"EditBesideItsLabel",
+                               [](TForm* f) {
+                                   Label(f, f, "IP Address", 8, 12);
+                                   return Made<TEdit>(f, f, "Ed", 140, 8, 150, 21);
+                               },
+                               "IP Address"},
+                      NameCase{"ComboBesideItsLabel",
+                               [](TForm* f) {
+                                   Label(f, f, "Channel", 8, 12);
+                                   auto* c = Made<TComboBox>(f, f, "Cb", 140, 8, 100, 22);
+                                   c->Items().Add("6");
+                                   c->SetItemIndex(0);
+                                   return c;
+                               },
+                               "Channel"},
+                      NameCase{"LabelOfTheNearerControl",
+                               [](TForm* f) {
+                                   Label(f, f, "Channel", 8, 12);
+                                   Made<TComboBox>(f, f, "Cb", 80, 8, 60, 22);
+                                   auto* e = Made<TEdit>(f, f, "Freq", 150, 8, 60, 21);
+                                   auto* unit = Label(f, f, "GHz", 214, 12);
+                                   unit->SetAutoSize(false);
+                                   unit->SetWidth(40);
+                                   return e;
+                               },
+                               "Channel GHz"},
+                      NameCase{"ListUnderItsLabel",
+                               [](TForm* f) {
+                                   Label(f, f, "Current DHCP Static Pools", 8, 8);
+                                   auto* l = Made<TListView>(f, f, "Pools", 8, 28, 300, 100);
+                                   l->SetViewStyle(vsReport);
+                                   l->Columns().Add()->SetWidth(100);
+                                   return l;
+                               },
+                               "Current DHCP Static Pools"},
+                      NameCase{"GridUnderOneLabel",
+                               [](TForm* f) {
+                                   Label(f, f, "Remote AP MAC Address", 8, 8);
+                                   TEdit* fourth = nullptr;
+                                   for (int i = 0; i < 4; ++i)
+                                       fourth = Made<TEdit>(f, f, "Mac" + std::to_string(i),
+                                                            8 + 140 * (i % 2), 28 + 28 * (i / 2),
+                                                            130, 21);
+                                   return fourth;
+                               },
+                               "Remote AP MAC Address 4"},
+                      NameCase{"BoxBeforeItsLabel",
+                               [](TForm* f) {
+                                   auto* b = Made<TCheckBox>(f, f, "Tick", 8, 8, 16, 17);
+                                   Label(f, f, "System Contact", 28, 9);
+                                   return b;
+                               },
+                               "System Contact"},
+                      NameCase{"EditInACaptionedBox",
+                               [](TForm* f) {
+                                   auto* g = Made<TGroupBox>(f, f, "Box", 8, 8, 300, 60);
+                                   g->SetCaption(" Key Value ");
+                                   return Made<TEdit>(g, f, "Key", 10, 25, 200, 21);
+                               },
+                               "Key Value"},
+                      NameCase{"ListAloneInTheWindow",
+                               [](TForm* f) {
+                                   auto* l = Made<TListView>(f, f, "Log", 8, 8, 300, 200);
+                                   l->SetViewStyle(vsReport);
+                                   l->Columns().Add()->SetWidth(100);
+                                   return l;
+                               },
+                               "Tools \\ Test"},
+                      // Items added one by one rebuild the buttons: the last one must be
+                      // in the tree under its own caption.
+                      NameCase{"RadioGroupButtons",
+                               [](TForm* f) {
+                                   auto* g = Made<TRadioGroup>(f, f, "BSS", 8, 8, 400, 44);
+                                   g->SetCaption(" BSS Type ");
+                                   g->SetColumns(4);
+                                   g->Items().Add("AP BSS");
+                                   QAccessibleInterface* seen =
+                                       QAccessible::queryAccessibleInterface(g->Widget());
+                                   for (int i = 0; seen && i < seen->childCount(); ++i)
+                                       seen->child(i)->text(QAccessible::Name);
+                                   g->Items().Add("Ad Hoc");
+                                   g->Items().Add("Both");
+                                   return g->Buttons(1);
+                               },
+                               "Ad Hoc"},
+                      NameCase{"StatusBar",
+                               [](TForm* f) {
+                                   auto* s = Made<TStatusBar>(f, f, "Bar", 0, 0, 100, 19);
+                                   s->Panels().Add()->SetText("Get OK!");
+                                   return s;
+                               },
+                               "Get OK!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A label shown after the window opened names its control as well.

@@ -73,8 +73,8 @@ TEST_P(Escape, ClosesAsADialogDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, Escape,
     ::testing::Values(
-        EscapeCase{"WithoutCancelButton", [](TForm&, std::vector<std::string>&) {}, true,
-                   {"close"}},
+        EscapeCase{
+            "WithoutCancelButton", [](TForm&, std::vector<std::string>&) {}, true, {"close"}},
         EscapeCase{"CloseQueryKeepsIt",
                    [](TForm& f, std::vector<std::string>& log) {
                        // Kept the first time only, so that the test can close it.
@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                            can = false;
                        };
                    },
-                   false, {"query"}},
+                   false,
+                   {"query"}},
         EscapeCase{"CancelButtonAnswers",
                    [](TForm& f, std::vector<std::string>& log) {
                        auto* b = new TButton(&f);
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                        b->SetCancel(true);
                        b->OnClick = [&log](TObject*) { log.push_back("cancel button"); };
                    },
-                   false, {"cancel button"}},
+                   false,
+                   {"cancel button"}},
         EscapeCase{"KeyTakenByTheForm",
                    [](TForm& f, std::vector<std::string>& log) {
                        f.SetKeyPreview(true);
@@ -106,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                            }
                        };
                    },
-                   false, {"form's key"}}),
+                   false,
+                   {"form's key"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EscapeOnTheMainWindow, LeavesItOpen) {

@@ -10,9 +10,9 @@
 
 #include <QGuiApplication>
 #include <QPalette>
-#include <QWidget>
 #include <QRect>
 #include <QScreen>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -202,7 +202,8 @@ TEST_F(LayoutCheck, SelectedRowWithoutContrast) {
     pal.setColor(QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::Highlight));
     l->Widget()->setPalette(pal);
     const std::vector<std::string> faults = Faults();
-    EXPECT_TRUE(Named(faults, "Entries", "selected row shows \"00:11:22:33:44:55\"")) << Joined(faults);
+    EXPECT_TRUE(Named(faults, "Entries", "selected row shows \"00:11:22:33:44:55\""))
+        << Joined(faults);
     EXPECT_TRUE(Named(faults, "Entries", "in an active window")) << Joined(faults);
     EXPECT_TRUE(Named(faults, "Entries", "in an inactive window")) << Joined(faults);
 }

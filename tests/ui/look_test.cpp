@@ -85,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"SelectionKeptWithoutFocus",
                                [](TListView* l) { l->SetHideSelection(false); }},
                       ListCase{"GreyBackground", [](TListView* l) { l->SetColor(clBtnFace); }},
-                      ListCase{"ColouredText",
-                               [](TListView* l) { l->Font().SetColor(clBlue); }},
+                      ListCase{"ColouredText", [](TListView* l) { l->Font().SetColor(clBlue); }},
                       ListCase{"Checkboxes", [](TListView* l) { l->SetCheckboxes(true); }},
                       ListCase{"Disabled", [](TListView* l) { l->SetEnabled(false); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -120,100 +119,100 @@ TEST_P(DisabledLook, DrawnGreyed) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryControlKind, DisabledLook,
-    ::testing::Values(
-        ControlCase{"EmptyEdit", [](TForm* f) { return Made<TEdit>(f); }},
-        ControlCase{"EditWithText",
-                    [](TForm* f) {
-                        auto* e = Made<TEdit>(f);
-                        e->SetText("2346");
-                        return e;
-                    }},
-        ControlCase{"EditWithColouredText",
-                    [](TForm* f) {
-                        auto* e = Made<TEdit>(f);
-                        e->Font().SetColor(clBlue);
-                        e->SetText("2346");
-                        return e;
-                    }},
-        ControlCase{"EditOnWhite",
-                    [](TForm* f) {
-                        auto* e = Made<TEdit>(f);
-                        e->SetColor(clWindow);
-                        return e;
-                    }},
-        ControlCase{"Memo",
-                    [](TForm* f) {
-                        auto* m = Made<TMemo>(f, 200, 60);
-                        m->Lines().Add("line");
-                        return m;
-                    }},
-        ControlCase{"DropDownList",
-                    [](TForm* f) {
-                        auto* c = Made<TComboBox>(f);
-                        c->SetStyle(csDropDownList);
-                        c->Items().Add("Enable");
-                        c->SetItemIndex(0);
-                        return c;
-                    }},
-        ControlCase{"EditableCombo",
-                    [](TForm* f) {
-                        auto* c = Made<TComboBox>(f);
-                        c->Items().Add("11");
-                        c->SetItemIndex(0);
-                        return c;
-                    }},
-        ControlCase{"CheckBox",
-                    [](TForm* f) {
-                        auto* c = Made<TCheckBox>(f);
-                        c->SetCaption("Enable");
-                        return c;
-                    }},
-        ControlCase{"RadioButton",
-                    [](TForm* f) {
-                        auto* c = Made<TRadioButton>(f);
-                        c->SetCaption("Open System");
-                        return c;
-                    }},
-        ControlCase{"Button",
-                    [](TForm* f) {
-                        auto* c = Made<TButton>(f, 80, 25);
-                        c->SetCaption("Apply");
-                        return c;
-                    }},
-        ControlCase{"Label",
-                    [](TForm* f) {
-                        auto* c = Made<TLabel>(f);
-                        c->SetCaption("Key Value");
-                        c->Font().SetColor(clBlue);
-                        return c;
-                    }},
-        ControlCase{"ListBox",
-                    [](TForm* f) {
-                        auto* c = Made<TListBox>(f, 200, 60);
-                        c->Items().Add("entry");
-                        return c;
-                    }},
-        ControlCase{"EmptyListView",
-                    [](TForm* f) {
-                        auto* c = Made<TListView>(f, 200, 80);
-                        c->SetViewStyle(vsReport);
-                        c->Columns().Add()->SetWidth(100);
-                        return c;
-                    }},
-        ControlCase{"GroupBox",
-                    [](TForm* f) {
-                        auto* c = Made<TGroupBox>(f, 200, 60);
-                        c->SetCaption(" Key ");
-                        return c;
-                    }},
-        ControlCase{"RadioGroup",
-                    [](TForm* f) {
-                        auto* c = Made<TRadioGroup>(f, 300, 44);
-                        c->SetCaption(" BSS Type ");
-                        c->SetColumns(3);
-                        for (const char* s : {"AP BSS", "Ad Hoc", "Both"}) c->Items().Add(s);
-                        return c;
-                    }}),
+    ::testing::Values(ControlCase{"EmptyEdit", [](TForm* f) { return Made<TEdit>(f); }},
+                      ControlCase{"EditWithText",
+                                  [](TForm* f) {
+                                      auto* e = Made<TEdit>(f);
+                                      e->SetText("2346");
+                                      return e;
+                                  }},
+                      ControlCase{"EditWithColouredText",
+                                  [](TForm* f) {
+                                      auto* e = Made<TEdit>(f);
+                                      e->Font().SetColor(clBlue);
+                                      e->SetText("2346");
+                                      return e;
+                                  }},
+                      ControlCase{"EditOnWhite",
+                                  [](TForm* f) {
+                                      auto* e = Made<TEdit>(f);
+                                      e->SetColor(clWindow);
+                                      return e;
+                                  }},
+                      ControlCase{"Memo",
+                                  [](TForm* f) {
+                                      auto* m = Made<TMemo>(f, 200, 60);
+                                      m->Lines().Add("line");
+                                      return m;
+                                  }},
+                      ControlCase{"DropDownList",
+                                  [](TForm* f) {
+                                      auto* c = Made<TComboBox>(f);
+                                      c->SetStyle(csDropDownList);
+                                      c->Items().Add("Enable");
+                                      c->SetItemIndex(0);
+                                      return c;
+                                  }},
+                      ControlCase{"EditableCombo",
+                                  [](TForm* f) {
+                                      auto* c = Made<TComboBox>(f);
+                                      c->Items().Add("11");
+                                      c->SetItemIndex(0);
+                                      return c;
+                                  }},
+                      ControlCase{"CheckBox",
+                                  [](TForm* f) {
+                                      auto* c = Made<TCheckBox>(f);
+                                      c->SetCaption("Enable");
+                                      return c;
+                                  }},
+                      ControlCase{"RadioButton",
+                                  [](TForm* f) {
+                                      auto* c = Made<TRadioButton>(f);
+                                      c->SetCaption("Open System");
+                                      return c;
+                                  }},
+                      ControlCase{"Button",
+                                  [](TForm* f) {
+                                      auto* c = Made<TButton>(f, 80, 25);
+                                      c->SetCaption("Apply");
+                                      return c;
+                                  }},
+                      ControlCase{"Label",
+                                  [](TForm* f) {
+                                      auto* c = Made<TLabel>(f);
+                                      c->SetCaption("Key Value");
+                                      c->Font().SetColor(clBlue);
+                                      return c;
+                                  }},
+                      ControlCase{"ListBox",
+                                  [](TForm* f) {
+                                      auto* c = Made<TListBox>(f, 200, 60);
+                                      c->Items().Add("entry");
+                                      return c;
+                                  }},
+                      ControlCase{"EmptyListView",
+                                  [](TForm* f) {
+                                      auto* c = Made<TListView>(f, 200, 80);
+                                      c->SetViewStyle(vsReport);
+                                      c->Columns().Add()->SetWidth(100);
+                                      return c;
+                                  }},
+                      ControlCase{"GroupBox",
+                                  [](TForm* f) {
+                                      auto* c = Made<TGroupBox>(f, 200, 60);
+                                      c->SetCaption(" Key ");
+                                      return c;
+                                  }},
+                      ControlCase{"RadioGroup",
+                                  [](TForm* f) {
+                                      auto* c = Made<TRadioGroup>(f, 300, 44);
+                                      c->SetCaption(" BSS Type ");
+                                      c->SetColumns(3);
+                                      for (const char* s : {"AP BSS", "Ad Hoc", "Both"})
+                                          c->Items().Add(s);
+                                      return c;
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

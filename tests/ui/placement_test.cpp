@@ -50,10 +50,9 @@ TEST_P(Placement, TheWholeFormLiesOnTheScreen) {
     form.SetBounds(area.left() + c.left, area.top() + c.top, c.width, c.height);
     form.Show();
     const QRect r = Placed(form);
-    EXPECT_TRUE(area.contains(r)) << "area (" << area.x() << "," << area.y() << " "
-                                  << area.width() << "x" << area.height() << "), form ("
-                                  << r.x() << "," << r.y() << " " << r.width() << "x"
-                                  << r.height() << ")";
+    EXPECT_TRUE(area.contains(r)) << "area (" << area.x() << "," << area.y() << " " << area.width()
+                                  << "x" << area.height() << "), form (" << r.x() << "," << r.y()
+                                  << " " << r.width() << "x" << r.height() << ")";
     form.Hide();
     main.Hide();
     Application->SetMainForm(oldMain);
@@ -61,14 +60,12 @@ TEST_P(Placement, TheWholeFormLiesOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, Placement,
-    ::testing::Values(PlaceCase{"MainCentreAtTheTopLeftCorner", poMainFormCenter, 0, 0, 0, 0, 400, 500},
-                      PlaceCase{"MainCentreAtTheBottomRight", poMainFormCenter, 10000, 10000, 0, 0,
-                                400, 300},
-                      PlaceCase{"OwnerCentreAtTheTopLeftCorner", poOwnerFormCenter, 0, 0, 0, 0, 300,
-                                300},
-                      PlaceCase{"DesignedAboveAndLeftOfTheScreen", poDesigned, 0, 0, -300, -200,
-                                300, 200},
-                      PlaceCase{"ScreenCentre", poScreenCenter, 0, 0, 0, 0, 300, 200}),
+    ::testing::Values(
+        PlaceCase{"MainCentreAtTheTopLeftCorner", poMainFormCenter, 0, 0, 0, 0, 400, 500},
+        PlaceCase{"MainCentreAtTheBottomRight", poMainFormCenter, 10000, 10000, 0, 0, 400, 300},
+        PlaceCase{"OwnerCentreAtTheTopLeftCorner", poOwnerFormCenter, 0, 0, 0, 0, 300, 300},
+        PlaceCase{"DesignedAboveAndLeftOfTheScreen", poDesigned, 0, 0, -300, -200, 300, 200},
+        PlaceCase{"ScreenCentre", poScreenCenter, 0, 0, 0, 0, 300, 200}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct GrowCase {
@@ -96,15 +93,15 @@ TEST_P(Growing, TheWholeFormStaysOnTheScreen) {
     form.SetClientWidth(c.width);
     form.SetClientHeight(c.height);
     const QRect r = Placed(form);
-    EXPECT_TRUE(area.contains(r)) << "area (" << area.x() << "," << area.y() << " "
-                                  << area.width() << "x" << area.height() << "), form ("
-                                  << r.x() << "," << r.y() << " " << r.width() << "x"
-                                  << r.height() << ")";
+    EXPECT_TRUE(area.contains(r)) << "area (" << area.x() << "," << area.y() << " " << area.width()
+                                  << "x" << area.height() << "), form (" << r.x() << "," << r.y()
+                                  << " " << r.width() << "x" << r.height() << ")";
     form.Hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Growing,
-                         ::testing::Values(GrowCase{"Taller", 300, 500}, GrowCase{"Wider", 600, 240},
+                         ::testing::Values(GrowCase{"Taller", 300, 500},
+                                           GrowCase{"Wider", 600, 240},
                                            GrowCase{"BothWays", 600, 500}),
                          [](const auto& info) { return std::string(info.param.name); });
 
