@@ -470,7 +470,8 @@ void TControl::SetColor(TColor color) {
 void TControl::ApplyColor() {
     if (!widget_) return;
     QPalette pal = widget_->palette();
-    SetEnabledColor(pal, QPalette::Window, ToQColor(color_));
+    // A panel keeps its colour when disabled; only its text greys.
+    pal.setColor(QPalette::Window, ToQColor(color_));
     widget_->setPalette(pal);
     widget_->setAutoFillBackground(color_ != clBtnFace);
 }
