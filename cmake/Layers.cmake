@@ -1,6 +1,7 @@
-# The layers depend one way: forms and app -> binding -> snmp -> engine, and
-# ui -> base. The libraries below the GUI must never reach Qt Widgets or Qt
-# Gui, neither by linking nor by including; configuring fails when they do.
+# The layers depend one way: program -> forms -> app -> binding -> snmp ->
+# engine, and ui -> base. The libraries below the GUI must never reach Qt
+# Widgets or Qt Gui, neither by linking nor by including; configuring fails
+# when they do.
 
 # Every library a target reaches through its link dependencies.
 function(lmr_reached_libraries target out)
@@ -85,6 +86,11 @@ lmr_check_layer(TARGET lmr_tftp DIRS tftp FORBID_LIBS ${lmr_gui_libs} lmr_snmp
                 FORBID_INCLUDES "${lmr_gui_includes}")
 lmr_check_layer(TARGET lmr_mib DIRS mib FORBID_LIBS ${lmr_gui_libs}
                 FORBID_INCLUDES "${lmr_gui_includes}")
-# The main window knows no feature form: only the program entry registers them.
-lmr_check_layer(DIRS app EXCEPT "^app/main\\.cpp$"
-                FORBID_INCLUDES "^[ \t]*#[ \t]*include[ \t]*[<\"]forms/")
+# The main window serves the forms and knows none of them; the forms know
+# nothing of the program entry above them. Only program/ lists the forms.
+lmr_check_layer(TARGET lmr_app DIRS app FORBID_LIBS lmr_forms_wireless lmr_forms_admin lmr_program
+                FORBID_INCLUDES "^[ \t]*#[ \t]*include[ \t]*[<\"](forms|program)/")
+lmr_check_layer(TARGET lmr_forms_wireless DIRS forms/wireless FORBID_LIBS lmr_program
+                FORBID_INCLUDES "^[ \t]*#[ \t]*include[ \t]*[<\"]program/")
+lmr_check_layer(TARGET lmr_forms_admin DIRS forms/admin FORBID_LIBS lmr_program
+                FORBID_INCLUDES "^[ \t]*#[ \t]*include[ \t]*[<\"]program/")

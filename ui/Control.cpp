@@ -189,9 +189,24 @@ TShiftState ShiftOf(int modifiers, int buttons) {
     return s;
 }
 
+void SetEnabledColor(QPalette& pal, QPalette::ColorRole role, const QColor& color) {
+    pal.setColor(QPalette::Active, role, color);
+    pal.setColor(QPalette::Inactive, role, color);
+}
+
 void SetBaseColor(QWidget* widget, TColor color) {
     QPalette pal = widget->palette();
-    pal.setColor(QPalette::Base, ToQColor(color));
+    SetEnabledColor(pal, QPalette::Base, ToQColor(color));
+    widget->setPalette(pal);
+}
+
+void SetDisabledLook(QWidget* widget) {
+    // Greyed as an edit the user may not change is greyed: grey text on the
+    // button face, whatever colours the enabled control has.
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Disabled, QPalette::Base, ToQColor(clBtnFace));
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, ToQColor(clGrayText));
     widget->setPalette(pal);
 }
 
@@ -249,6 +264,14 @@ bool WinFilter::eventFilter(QObject* watched, QEvent* e) {
                     }
                 }
             }
+            if (form && key == '\x1b' && form != Application->MainForm()) {
+                // A window without a cancel button closes on Escape as a
+                // dialog does, through its own close path (OnCloseQuery and
+                // OnClose may keep it): one without a title bar could not be
+                // closed otherwise.
+                SafeDispatch([form] { form->Close(); });
+                return true;
+            }
         }
         return false;
     }
@@ -270,6 +293,14 @@ bool WinFilter::eventFilter(QObject* watched, QEvent* e) {
 
 using namespace lmrui;
 
+namespace {
+// Each control's connection to its widget's end.
+std::unordered_map<const TControl*, QMetaObject::Connection>& WidgetWatches() {
+    static auto* const watches = new std::unordered_map<const TControl*, QMetaObject::Connection>;
+    return *watches;
+}
+} // namespace
+
 // --- TControl ------------------------------------------------------------------
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
@@ -290,19 +321,27 @@ TControl::~TControl() {
         parent_ = nullptr;
         if (align_ != alNone && !p->Destroying()) p->AlignControls();
     }
+    // Only our own watch on the widget goes: others (the accessibility
+    // cache) must still hear of its end.
+    if (auto it = WidgetWatches().find(this); it != WidgetWatches().end()) {
+        QObject::disconnect(it->second);
+        WidgetWatches().erase(it);
+    }
     if (widget_) {
         QWidget* w = widget_;
         widget_ = nullptr;
-        QObject::disconnect(w, &QObject::destroyed, nullptr, nullptr);
         delete w;
     }
 }
 
 void TControl::SetWidget(QWidget* widget) {
     widget_ = widget;
+    SetDisabledLook(widget);
     widget->setProperty(kControlProperty,
                         QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(this)));
-    QObject::connect(widget, &QObject::destroyed, [this] { widget_ = nullptr; });
+    QMetaObject::Connection& watch = WidgetWatches()[this];
+    QObject::disconnect(watch);
+    watch = QObject::connect(widget, &QObject::destroyed, [this] { widget_ = nullptr; });
     if (!parent_ && !dynamic_cast<TForm*>(this)) {
         if (auto* p = dynamic_cast<TWinControl*>(Owner())) SetParent(p);
     }
@@ -348,6 +387,9 @@ void TControl::SetVisible(bool visible) {
     visible_ = visible;
     if (widget_ && widget_->parentWidget()) widget_->setVisible(visible);
     if (align_ != alNone) RequestRealign();
+    // A control shown later (a mode's own settings) gets its name then.
+    if (visible && !dynamic_cast<TForm*>(this))
+        if (TForm* form = ParentForm(); form && form->IsShown()) NameControlsLater(form);
 }
 
 void TControl::SetEnabled(bool enabled) {
@@ -403,6 +445,9 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     }
     if (align_ != alNone) RequestRealign();
     if (auto* box = dynamic_cast<TScrollBox*>(parent_)) box->UpdateScrollRange();
+    // A label and its control may meet or part.
+    if (!dynamic_cast<TForm*>(this))
+        if (TForm* form = ParentForm(); form && form->IsShown()) NameControlsLater(form);
     // Hidden widgets get their resize events only when shown: align now.
     if (auto* self = dynamic_cast<TWinControl*>(this)) self->AlignControls();
 }
@@ -425,6 +470,7 @@ void TControl::SetColor(TColor color) {
 void TControl::ApplyColor() {
     if (!widget_) return;
     QPalette pal = widget_->palette();
+    // A panel keeps its colour when disabled; only its text greys.
     pal.setColor(QPalette::Window, ToQColor(color_));
     widget_->setPalette(pal);
     widget_->setAutoFillBackground(color_ != clBtnFace);
@@ -440,9 +486,10 @@ void TControl::ApplyFont() {
     f.setUnderline(font_.Style() & fsUnderline);
     widget_->setFont(f);
     QPalette pal = widget_->palette();
-    pal.setColor(QPalette::WindowText, ToQColor(font_.Color()));
-    pal.setColor(QPalette::Text, ToQColor(font_.Color()));
-    pal.setColor(QPalette::ButtonText, ToQColor(font_.Color()));
+    // The disabled look keeps its grey text.
+    SetEnabledColor(pal, QPalette::WindowText, ToQColor(font_.Color()));
+    SetEnabledColor(pal, QPalette::Text, ToQColor(font_.Color()));
+    SetEnabledColor(pal, QPalette::ButtonText, ToQColor(font_.Color()));
     widget_->setPalette(pal);
 }
 

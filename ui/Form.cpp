@@ -35,6 +35,23 @@ bool Contains(const TControl* ancestor, const TControl* c) {
     return false;
 }
 
+// Where a window goes so that all of it lies inside the area; one larger
+// than the area keeps its top-left corner (its title bar) inside.
+QPoint KeepInside(const QRect& window, const QRect& area) {
+    const int x = std::max(area.left(), std::min(window.left(), area.right() + 1 - window.width()));
+    const int y = std::max(area.top(), std::min(window.top(), area.bottom() + 1 - window.height()));
+    return QPoint(x, y);
+}
+
+// The same once the window is on screen and its frame is known.
+void KeepFrameInside(QWidget* w) {
+    QRect area(0, 0, 1024, 768);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    const QPoint shift = KeepInside(frame, area) - frame.topLeft();
+    if (!shift.isNull()) w->move(w->pos() + shift);
+}
+
 } // namespace
 
 void SetModalHook(ModalHook hook) {
@@ -72,6 +89,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
         Layout();
+        // A window that grows as its settings change stays on the screen,
+        // as it was placed when it opened.
+        if (form_->shown_ && isVisible()) KeepFrameInside(this);
     }
     void closeEvent(QCloseEvent* e) override {
         // The form hides itself when its close events allow it.
@@ -187,26 +207,6 @@ bool TForm::Active() const {
     return Widget() && Widget()->isActiveWindow();
 }
 
-namespace {
-
-// Where a window goes so that all of it lies inside the area; one larger
-// than the area keeps its top-left corner (its title bar) inside.
-QPoint KeepInside(const QRect& window, const QRect& area) {
-    const int x = std::max(area.left(), std::min(window.left(), area.right() + 1 - window.width()));
-    const int y = std::max(area.top(), std::min(window.top(), area.bottom() + 1 - window.height()));
-    return QPoint(x, y);
-}
-
-// The same once the window is on screen and its frame is known.
-void KeepFrameInside(QWidget* w) {
-    QRect area(0, 0, 1024, 768);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
-    const QRect frame = w->frameGeometry();
-    const QPoint shift = KeepInside(frame, area) - frame.topLeft();
-    if (!shift.isNull()) w->move(w->pos() + shift);
-}
-
-} // namespace
 
 void TForm::PlaceOnShow() {
     QWidget* w = Widget();
@@ -264,6 +264,7 @@ void TForm::SetVisible(bool visible) {
         w->activateWindow();
         SafeNotify(OnShow, this);
         if (!shown_) return;
+        NameControls(*this);
         // The form's first control takes the focus, as the class library does.
         TWinControl* first = activeControl_;
         if (!first) first = FindNextControl(nullptr, true, true);

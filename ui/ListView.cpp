@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -248,6 +250,24 @@ void TListColumns::Clear() {
 
 // --- TListView -------------------------------------------------------------------
 
+// Grid lines drawn after the cell as the style draws it: a style sheet on
+// the items would take their selection's background away and leave its
+// light text on white.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(p, option, index);
+        p->save();
+        p->setPen(QColor(0xd8, 0xd8, 0xd8));
+        const QRect r = option.rect;
+        p->drawLine(r.topRight(), r.bottomRight());
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+        p->restore();
+    }
+};
+
 class ListViewHooks : public QObject {
 public:
     explicit ListViewHooks(TListView* lv) : lv_(lv) {}
@@ -454,9 +474,10 @@ void TListView::SetRowSelect(bool on) {
 
 void TListView::SetGridLines(bool on) {
     gridLines_ = on;
-    tree_->setStyleSheet(on ? "QTreeView::item { border-right: 1px solid #d8d8d8; "
-                              "border-bottom: 1px solid #d8d8d8; }"
-                            : QString());
+    QAbstractItemDelegate* old = tree_->itemDelegate();
+    tree_->setItemDelegate(on ? static_cast<QAbstractItemDelegate*>(new GridDelegate(tree_))
+                              : new QStyledItemDelegate(tree_));
+    delete old;
 }
 
 void TListView::SetHideSelection(bool on) {

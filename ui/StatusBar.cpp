@@ -3,6 +3,8 @@
 #include "ui/Strings.h"
 #include "ui/detail/Qt.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QWidget>
 
@@ -13,6 +15,7 @@ using namespace lmrui;
 class StatusWidget : public QWidget {
 public:
     explicit StatusWidget(TStatusBar* bar) : bar_(bar) {}
+    TStatusBar* Bar() const { return bar_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -43,6 +46,37 @@ protected:
 private:
     TStatusBar* bar_;
 };
+
+namespace {
+
+// A screen reader hears the bar as a status bar saying what it shows.
+class StatusAccessible : public QAccessibleWidget {
+public:
+    StatusAccessible(QWidget* w, TStatusBar* bar)
+        : QAccessibleWidget(w, QAccessible::StatusBar), bar_(bar) {}
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name && t != QAccessible::Value) return QAccessibleWidget::text(t);
+        std::string said = bar_->SimplePanel() ? bar_->SimpleText() : std::string();
+        for (int i = 0; !bar_->SimplePanel() && i < bar_->Panels().Count(); ++i) {
+            const std::string& p = bar_->Panels()[i]->Text();
+            if (p.empty()) continue;
+            if (!said.empty()) said += " ";
+            said += p;
+        }
+        if (said.empty() && t == QAccessible::Name) return QStringLiteral("Status");
+        return Q(said);
+    }
+
+private:
+    TStatusBar* bar_;
+};
+
+QAccessibleInterface* StatusFactory(const QString&, QObject* object) {
+    if (auto* w = dynamic_cast<StatusWidget*>(object)) return new StatusAccessible(w, w->Bar());
+    return nullptr;
+}
+
+} // namespace
 
 void TStatusPanel::SetText(const std::string& text) {
     text_ = text;
@@ -92,6 +126,8 @@ void TStatusPanels::Clear() {
 }
 
 TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner), panels_(new TStatusPanels(this)) {
+    static const bool factory = (QAccessible::installFactory(StatusFactory), true);
+    (void)factory;
     auto* w = new StatusWidget(this);
     SetWidget(w);
     WatchWidget(w);

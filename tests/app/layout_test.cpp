@@ -1,36 +1,24 @@
 // Every window of the program opened against the simulated device: no
 // control is cut off by its parent, no two lie on one another, no caption or
 // edit's text is wider than its control or runs into a neighbour, no list
-// needs sideways scrolling, and the window lies on the screen.
+// needs sideways scrolling, a selected row reads, a disabled control looks
+// it, and the window lies on the screen: as it opens, and after each choice
+// of a setting that changes what it shows (a mode). Every control reaches a
+// screen reader with a name, and Escape closes every feature form.
 // LMR_SCREENSHOT_DIR=<folder> keeps a picture of each.
 #include "tests/app/mainform_fixture.h"
 
-#include "forms/admin/TClientInformation.h"
-#include "forms/admin/TFM_Admin.h"
-#include "forms/admin/TFM_AdminNew.h"
-#include "forms/admin/TFM_CfgFile.h"
-#include "forms/admin/TFM_DHCP.h"
-#include "forms/admin/TFM_DevInfo.h"
-#include "forms/admin/TFM_Firmware.h"
-#include "forms/admin/TFM_LanCfg.h"
-#include "forms/admin/TFM_Misc.h"
-#include "forms/admin/TFM_Static.h"
-#include "forms/admin/TFM_Sytem.h"
-#include "forms/admin/TLogForm.h"
 #include "forms/admin/TransferServer.h"
-#include "forms/wireless/TFM_Encrypt.h"
-#include "forms/wireless/TFM_Filter.h"
-#include "forms/wireless/TFM_Group.h"
-#include "forms/wireless/TFM_ModeCFG.h"
-#include "forms/wireless/TFM_MultiSSIDForm.h"
-#include "forms/wireless/TFM_MultiSSIDNewForm.h"
-#include "forms/wireless/TFM_Performace.h"
-#include "forms/wireless/TFM_RogueForm.h"
-#include "forms/wireless/TFM_Wirless.h"
+#include "program/Forms.h"
 #include "support/LayoutCheck.h"
 #include "support/Process.h"
 
+#include "ui/PageControl.h"
+#include "ui/Widgets.h"
+
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
@@ -38,40 +26,14 @@
 namespace mainformtest {
 namespace {
 
-void RegisterEveryForm() {
-    TMainForm::RegisterModalForm<TFM_LanCfg>("TFM_LanCfg");
-    TMainForm::RegisterModalForm<TFM_DHCP>("TFM_DHCP");
-    TFM_Admin::RegisterOpener();
-    TFM_AdminNew::RegisterOpener();
-    TFM_Sytem::RegisterOpener();
-    TFM_Misc::RegisterOpener();
-    TFM_DevInfo::RegisterOpener();
-    TFM_Static::RegisterOpener();
-    TClientInformation::RegisterOpener();
-    TFM_Firmware::RegisterOpener();
-    TFM_CfgFile::RegisterOpener();
-    TLogForm::RegisterOpener();
-    TFM_Wirless::RegisterOpener();
-    TFM_Encrypt::RegisterOpener();
-    TFM_ModeCFG::RegisterOpener();
-    TFM_Group::RegisterOpener();
-    TFM_RogueForm::RegisterOpener();
-    TFM_MultiSSIDNewForm::RegisterOpener();
-    TFM_Performace::RegisterOpener();
-    TFM_Filter::RegisterOpener();
-    TFM_MultiSSIDForm::RegisterOpener();
+// The window's name in the table: one of the main window's own, or a
+// feature form of the program's list.
+std::vector<std::string> EveryWindow() {
+    std::vector<std::string> names = {"MainForm", "Information", "About"};
+    for (const program::FormEntry& form : program::Forms())
+        names.push_back(form.name);
+    return names;
 }
-
-// The window's name in the table: a feature form's class, or one of the
-// main window's own.
-const char* const kWindows[] = {
-    "MainForm",        "Information",   "About",          "TFM_Wirless",
-    "TFM_LanCfg",      "TFM_ModeCFG",   "TFM_Performace", "TFM_Filter",
-    "TFM_Encrypt",     "TFM_Group",     "TFM_DHCP",       "TFM_MultiSSIDForm",
-    "TFM_MultiSSIDNewForm", "TFM_RogueForm", "TFM_Admin", "TFM_AdminNew",
-    "TFM_Sytem",       "TFM_Firmware",  "TFM_CfgFile",    "TFM_Misc",
-    "TFM_DevInfo",     "TFM_Static",    "TClientInformation", "TLogForm",
-};
 
 void Screenshot(const TForm& form, const std::string& name) {
     if (const char* dir = std::getenv("LMR_SCREENSHOT_DIR"))
@@ -91,41 +53,47 @@ lmrtest::LayoutOptions OptionsFor(const std::string& name) {
     lmrtest::LayoutOptions options;
     // The device's description is wider than the edit that shows it.
     if (name == "Information") options.editTextFits = false;
+    // The static pool and mapping lists' columns are wider than the lists.
+    if (name == "TFM_DHCP") options.listColumnsFit = false;
     return options;
 }
 
-class Layout : public MainFormTest, public ::testing::WithParamInterface<const char*> {};
+class LayoutTest : public MainFormTest {
+protected:
+    // Lets the form's answers arrive before it is looked at.
+    static void Settled(TForm* form) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 300)
+            Application->ProcessMessages();
+        Pump([&] { return form->CloseQuery(); }, 15000);
+    }
 
-TEST_P(Layout, NothingCutOffOverlappingOrOffTheScreen) {
-    const std::string name = GetParam();
-    lmrtest::SimDevice& dev = lmrtest::SimDevice::shared();
-    ASSERT_TRUE(dev.running()) << dev.error();
-    ConfigForSim(dev);
-    RegisterEveryForm();
-    // The transfer forms open their server when they open; port 69 is taken
-    // by whichever test runs beside this one.
-    TFTPServicePort() = lmrtest::FreeUdpPort();
-    TMainForm* f = Start({"/I127.0.0.1", "/Rtarnok"});
-    ASSERT_TRUE(Settle(f)) << f->LastStatusText;
-    f->Show();
-    Application->ProcessMessages();
-    std::vector<std::string> faults;
-    bool opened = false;
-    if (name == "MainForm") {
-        opened = true;
-        faults = lmrtest::LayoutFaults(*f, OptionsFor(name));
-        Screenshot(*f, name);
-    } else {
+    // Opens the named window against the simulated device and hands it,
+    // settled, to look(); false when it did not open.
+    bool Open(const std::string& name, const std::function<void(TForm&)>& look) {
+        lmrtest::SimDevice& dev = lmrtest::SimDevice::shared();
+        EXPECT_TRUE(dev.running()) << dev.error();
+        if (!dev.running()) return false;
+        ConfigForSim(dev);
+        program::RegisterForms();
+        // The transfer forms open their server when they open; port 69 is
+        // taken by whichever test runs beside this one.
+        TFTPServicePort() = lmrtest::FreeUdpPort();
+        TMainForm* f = Start({"/I127.0.0.1", "/Rtarnok"});
+        EXPECT_TRUE(Settle(f)) << f->LastStatusText;
+        f->Show();
+        Application->ProcessMessages();
+        bool opened = false;
+        if (name == "MainForm") {
+            opened = true;
+            look(*f);
+            return true;
+        }
         ui.NextModal([&](TForm* form) {
             opened = true;
-            // Let the form's first answers arrive before it is looked at.
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 300)
-                Application->ProcessMessages();
-            Pump([&] { return form->CloseQuery(); }, 15000);
-            faults = lmrtest::LayoutFaults(*form, OptionsFor(name));
-            Screenshot(*form, name);
+            Settled(form);
+            look(*form);
             form->SetModalResult(mrCancel);
         });
         if (name == "Information")
@@ -134,15 +102,166 @@ TEST_P(Layout, NothingCutOffOverlappingOrOffTheScreen) {
             f->About1Click(nullptr);
         else
             f->OpenFeatureForm(name);
+        return opened;
     }
+};
+
+void CollectPageControls(const TWinControl& parent, std::vector<TPageControl*>& found) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* c = parent.Controls(i);
+        if (auto* book = dynamic_cast<TPageControl*>(c)) found.push_back(book);
+        if (auto* w = dynamic_cast<TWinControl*>(c)) CollectPageControls(*w, found);
+    }
+}
+
+class Layout : public LayoutTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(Layout, NothingCutOffOverlappingOrOffTheScreen) {
+    const std::string name = GetParam();
+    std::vector<std::string> faults;
+    const bool opened = Open(name, [&](TForm& form) {
+        faults = lmrtest::LayoutFaults(form, OptionsFor(name));
+        Screenshot(form, name);
+        // Each other page of the window as the user turns to it.
+        std::vector<TPageControl*> books;
+        CollectPageControls(form, books);
+        for (TPageControl* book : books) {
+            const int first = book->ActivePageIndex();
+            for (int k = 0; k < book->PageCount(); ++k) {
+                TTabSheet* page = book->Pages(k);
+                if (k == first || !page->TabVisible() ||
+                    !book->Widget()->isVisibleTo(form.Widget()))
+                    continue;
+                book->ClickTab(page);
+                Settled(&form);
+                for (const std::string& f : lmrtest::LayoutFaults(form, OptionsFor(name)))
+                    faults.push_back("on the page \"" + page->Caption() + "\": " + f);
+                Screenshot(form, name + "-" + std::to_string(k));
+            }
+        }
+    });
     ASSERT_TRUE(opened) << name << " did not open";
     EXPECT_TRUE(faults.empty()) << name << ":" << Joined(faults);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, Layout, ::testing::ValuesIn(kWindows),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+INSTANTIATE_TEST_SUITE_P(EveryWindow, Layout, ::testing::ValuesIn(EveryWindow()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
                          });
+
+// Every control of every window reaches a screen reader with a name and a
+// role.
+class Accessible : public LayoutTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(Accessible, EveryControlNamed) {
+    const std::string name = GetParam();
+    std::vector<std::string> faults;
+    const bool opened =
+        Open(name, [&](TForm& form) { faults = lmrtest::AccessibilityFaults(form); });
+    ASSERT_TRUE(opened) << name << " did not open";
+    EXPECT_TRUE(faults.empty()) << name << ":" << Joined(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, Accessible, ::testing::ValuesIn(EveryWindow()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+// Escape closes every feature form, from whichever control has the focus,
+// as a dialog closes: a window shown without a title bar can be left.
+class EscapeCloses : public LayoutTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EscapeCloses, TheFormFromItsFocusedControl) {
+    const std::string name = GetParam();
+    TModalResult asked = mrNone;
+    const bool opened = Open(name, [&](TForm& form) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != form.Widget()) target = form.Widget();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        QApplication::sendEvent(target, &release);
+        asked = form.ModalResult();
+    });
+    ASSERT_TRUE(opened) << name << " did not open";
+    EXPECT_EQ(asked, mrCancel) << name << " stays open on Escape";
+}
+
+std::vector<std::string> EveryFeatureForm() {
+    std::vector<std::string> names;
+    for (const program::FormEntry& form : program::Forms())
+        names.push_back(form.name);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, EscapeCloses, ::testing::ValuesIn(EveryFeatureForm()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+// A setting whose choices change what a window shows: each choice the list
+// offers on the device is made as the user makes it.
+struct ModeCase {
+    const char* form;
+    const char* setting; // the combo box's name
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.form << " " << c.setting;
+}
+
+TComboBox* FindCombo(const TWinControl& parent, const std::string& name) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* c = parent.Controls(i);
+        if (c->Name() == name) return dynamic_cast<TComboBox*>(c);
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            if (TComboBox* found = FindCombo(*w, name)) return found;
+    }
+    return nullptr;
+}
+
+class ModeLayout : public LayoutTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ModeLayout, EveryChoiceKeepsTheWindowWholeAndOnTheScreen) {
+    const ModeCase& c = GetParam();
+    std::vector<std::string> faults;
+    int choices = 0;
+    const bool opened = Open(c.form, [&](TForm& form) {
+        TComboBox* setting = FindCombo(form, c.setting);
+        if (!setting) {
+            faults.push_back(std::string(c.setting) + " not found");
+            return;
+        }
+        const int count = setting->Items().Count();
+        if (count == 0) return;
+        // Back to the first choice at the end: a window that grew must fit
+        // as it shrinks as well.
+        for (int k = 0; k <= count; ++k) {
+            const int index = k % count;
+            if (!setting->Widget()->isVisibleTo(form.Widget()) || !setting->Enabled()) break;
+            const std::string choice = setting->Items()[index];
+            setting->ChooseItem(index);
+            Settled(&form);
+            ++choices;
+            for (const std::string& f : lmrtest::LayoutFaults(form, OptionsFor(c.form)))
+                faults.push_back("after choosing \"" + choice + "\": " + f);
+            Screenshot(form, std::string(c.form) + "-" + c.setting + "-" + std::to_string(k));
+        }
+    });
+    ASSERT_TRUE(opened) << c.form << " did not open";
+    EXPECT_GT(choices, 1) << c.setting << " offered no choice to make";
+    EXPECT_TRUE(faults.empty()) << c.form << ":" << Joined(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMode, ModeLayout,
+    ::testing::Values(ModeCase{"TFM_Wirless", "ED_APModeTempComboBox"},
+                      ModeCase{"TFM_ModeCFG", "CB_11a_APM"},
+                      ModeCase{"TFM_Performace", "CB_Gonly"},
+                      ModeCase{"TFM_Performace", "CB_DateStatus"}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) {
+        return std::string(info.param.form) + "_" + info.param.setting;
+    });
 
 } // namespace
 } // namespace mainformtest

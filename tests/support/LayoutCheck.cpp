@@ -2,22 +2,34 @@
 
 #include "ui/Form.h"
 #include "ui/ListView.h"
+#include "ui/PageControl.h"
 #include "ui/Widgets.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
 #include <tuple>
 
 namespace lmrtest {
@@ -99,8 +111,7 @@ QRect TextRect(const QWidget* w) {
     return QRect(left, box.top(), width, box.height());
 }
 
-void CheckText(const TControl* c, const LayoutOptions& options,
-               std::vector<std::string>& faults) {
+void CheckText(const TControl* c, const LayoutOptions& options, std::vector<std::string>& faults) {
     const QWidget* w = c->Widget();
     if (!options.editTextFits && qobject_cast<const QLineEdit*>(w)) return;
     const int need = WidthNeeded(w);
@@ -115,6 +126,112 @@ void CheckText(const TControl* c, const LayoutOptions& options,
                              std::to_string(lines) + " pixels of height, has " +
                              std::to_string(l->height()));
     }
+}
+
+// Relative luminance and the contrast ratio of two colours (1 to 21).
+double Luminance(QRgb c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double Contrast(QRgb a, QRgb b) {
+    double la = Luminance(a), lb = Luminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
+}
+
+// A picture of a cell: its background is the colour most of it shows, its
+// text the pixels furthest from that.
+double TextContrast(const QImage& cell) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            ++counts[cell.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (const auto& [colour, n] : counts)
+        if (n > most) {
+            most = n;
+            background = colour;
+        }
+    double best = 1;
+    for (const auto& [colour, n] : counts)
+        best = std::max(best, Contrast(colour, background));
+    return best;
+}
+
+// The list's first row (or its selected one) drawn selected, in an active
+// and an inactive window: each cell with text must show it against the
+// highlight, as a user reads the entry Set or Delete will act on.
+void CheckSelectedRow(const TListView* list, std::vector<std::string>& faults) {
+    auto* view = qobject_cast<const QTreeView*>(list->Widget());
+    if (!view || !view->model() || list->Items().Count() == 0) return;
+    const int row = list->Selected() ? list->Selected()->Index() : 0;
+    for (bool active : {true, false}) {
+        double worst = 21;
+        std::string where;
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            const QModelIndex index = view->model()->index(row, c);
+            const QRect r = view->visualRect(index);
+            if (view->isColumnHidden(c) || r.width() < 8 || r.height() < 4 ||
+                index.data().toString().trimmed().isEmpty())
+                continue;
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.widget = view;
+            option.rect = QRect(QPoint(0, 0), r.size());
+            option.font = view->font();
+            option.fontMetrics = view->fontMetrics();
+            option.showDecorationSelected = true;
+            option.state = QStyle::State_Selected;
+            if (view->isEnabled()) option.state |= QStyle::State_Enabled;
+            if (active) option.state |= QStyle::State_Active;
+            QImage cell(r.size(), QImage::Format_RGB32);
+            cell.fill(view->palette().color(QPalette::Base));
+            QPainter painter(&cell);
+            view->itemDelegateForIndex(index)->paint(&painter, option, index);
+            painter.end();
+            const double contrast = TextContrast(cell);
+            if (contrast < worst) {
+                worst = contrast;
+                where = index.data().toString().toStdString();
+            }
+        }
+        // The least a user reads text at; the styles' own highlights give more.
+        if (worst < 3.0) {
+            char ratio[16];
+            std::snprintf(ratio, sizeof ratio, "%.1f", worst);
+            faults.push_back(NameOf(list) + "'s selected row shows \"" + where +
+                             "\" at a contrast of " + ratio + " to 1 in an " +
+                             (active ? "active" : "inactive") + " window");
+        }
+    }
+}
+
+// A control that is off limits must look it: drawn disabled and drawn
+// enabled, its pictures differ.
+bool ShowsItsState(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QGroupBox*>(w) ||
+           (qobject_cast<const QLabel*>(w) && !static_cast<const QLabel*>(w)->text().isEmpty());
+}
+
+void CheckDisabledLook(const TControl* c, std::vector<std::string>& faults) {
+    auto* w = const_cast<QWidget*>(c->Widget());
+    // Only the control that is disabled itself: its children follow it.
+    if (w->isEnabled() || !w->parentWidget() || !w->parentWidget()->isEnabled() ||
+        !ShowsItsState(w))
+        return;
+    const QImage disabled = w->grab().toImage();
+    w->setEnabled(true);
+    const QImage enabled = w->grab().toImage();
+    w->setEnabled(false);
+    if (disabled == enabled)
+        faults.push_back(NameOf(c) + " is disabled but drawn like an enabled one");
 }
 
 void CheckList(const TListView* list, int slack, std::vector<std::string>& faults) {
@@ -134,8 +251,7 @@ void CheckList(const TListView* list, int slack, std::vector<std::string>& fault
 }
 
 // Two siblings: a caption that reaches the other, or one box on the other.
-void CheckPair(const TControl* a, const TControl* b, int slack,
-               std::vector<std::string>& faults) {
+void CheckPair(const TControl* a, const TControl* b, int slack, std::vector<std::string>& faults) {
     if (IsPicture(a) || IsPicture(b)) return;
     const QRect ra = a->Widget()->geometry();
     const QRect rb = b->Widget()->geometry();
@@ -171,20 +287,93 @@ void Check(const TWinControl& parent, const QWidget* top, const LayoutOptions& o
         // What really holds the widget: a page's is its tab control's stack.
         const QWidget* home = w->parentWidget();
         if (home && !home->rect().adjusted(-slack, -slack, slack, slack).contains(r))
-            faults.push_back(NameOf(c) + " " + Text(r) + " is cut off by " + NameOf(&parent) +
-                             " " + Text(home->rect()));
+            faults.push_back(NameOf(c) + " " + Text(r) + " is cut off by " + NameOf(&parent) + " " +
+                             Text(home->rect()));
         if (r.top() + slack < captionBottom)
             faults.push_back(NameOf(c) + " " + Text(r) + " runs into the caption of " +
                              NameOf(&parent));
         CheckText(c, options, faults);
-        if (auto* list = dynamic_cast<const TListView*>(c)) CheckList(list, slack, faults);
+        CheckDisabledLook(c, faults);
+        if (auto* list = dynamic_cast<const TListView*>(c)) {
+            if (options.listColumnsFit) CheckList(list, slack, faults);
+            CheckSelectedRow(list, faults);
+        }
         for (size_t j = i + 1; j < shown.size(); ++j)
             CheckPair(c, shown[j], slack, faults);
         if (auto* win = dynamic_cast<const TWinControl*>(c)) Check(*win, top, options, faults);
     }
 }
 
+// Every object the accessibility tree below the interface reaches.
+void Reach(QAccessibleInterface* iface, std::set<const QObject*>& reached, int depth) {
+    if (!iface || depth > 40) return;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        if (!child) continue;
+        if (child->object()) reached.insert(child->object());
+        Reach(child, reached, depth + 1);
+    }
+}
+
+// What a user works with or reads; containers and pictures are neither.
+bool Named(const TControl* c) {
+    if (dynamic_cast<const TPanel*>(c) || dynamic_cast<const TScrollBox*>(c) ||
+        dynamic_cast<const TImage*>(c) || dynamic_cast<const TShape*>(c) ||
+        dynamic_cast<const TSplitter*>(c) || dynamic_cast<const TTabSheet*>(c) ||
+        dynamic_cast<const TPageControl*>(c))
+        return false; // a page control's tabs are named by their captions
+    if (dynamic_cast<const TGroupBox*>(c) || dynamic_cast<const TLabel*>(c))
+        return !c->Caption().empty();
+    return true;
+}
+
+// What a screen reader calls the control: its own name, else the label it
+// is labelled by. A combo box's own name is its value, which names nothing.
+QString AccessibleName(QAccessibleInterface* iface, const QWidget* w) {
+    if (!w->accessibleName().trimmed().isEmpty()) return w->accessibleName().trimmed();
+    if (iface->role() != QAccessible::ComboBox &&
+        !iface->text(QAccessible::Name).trimmed().isEmpty())
+        return iface->text(QAccessible::Name).trimmed();
+    for (const auto& rel : iface->relations(QAccessible::Label))
+        if (rel.first && !rel.first->text(QAccessible::Name).trimmed().isEmpty())
+            return rel.first->text(QAccessible::Name).trimmed();
+    return QString();
+}
+
+void CheckAccessible(const TWinControl& parent, const QWidget* top,
+                     const std::set<const QObject*>& reached, std::vector<std::string>& faults) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        const TControl* c = parent.Controls(i);
+        if (!OnScreen(c, top)) continue;
+        if (Named(c)) {
+            QWidget* w = const_cast<QWidget*>(c->Widget());
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+            if (!reached.count(w)) {
+                faults.push_back(NameOf(c) + " is missing from the accessibility tree");
+            } else if (!iface || AccessibleName(iface, w).isEmpty()) {
+                faults.push_back(NameOf(c) + " has no accessible name");
+            } else if (iface->role() == QAccessible::NoRole ||
+                       iface->role() == QAccessible::Client) {
+                faults.push_back(NameOf(c) + " \"" + AccessibleName(iface, w).toStdString() +
+                                 "\" has no accessible role");
+            }
+        }
+        if (auto* win = dynamic_cast<const TWinControl*>(c))
+            CheckAccessible(*win, top, reached, faults);
+    }
+}
+
 } // namespace
+
+std::vector<std::string> AccessibilityFaults(const TForm& form) {
+    const QWidget* top = form.Widget();
+    if (!top) return {NameOf(&form) + " has no window"};
+    std::set<const QObject*> reached;
+    Reach(QAccessible::queryAccessibleInterface(const_cast<QWidget*>(top)), reached, 0);
+    std::vector<std::string> faults;
+    CheckAccessible(form, top, reached, faults);
+    return faults;
+}
 
 std::vector<std::string> LayoutFaults(const TForm& form, const LayoutOptions& options) {
     std::vector<std::string> faults;

@@ -3,8 +3,9 @@
 // that lies partly outside its parent (cut off) or on a group box's caption,
 // a caption or an edit's text wider than its control, a caption that runs
 // into a neighbour, two visible siblings on top of one another, a list whose
-// columns need sideways scrolling, and a window that is not wholly on the
-// screen.
+// columns need sideways scrolling, a list whose selected row's text does not
+// stand out from its highlight, a disabled control drawn like an enabled one,
+// and a window that is not wholly on the screen.
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct LayoutOptions {
     bool mustBeShown = true;
     // An edit's text must fit its box, not scroll inside it.
     bool editTextFits = true;
+    // A list's columns must fit its width, not scroll sideways.
+    bool listColumnsFit = true;
     // Pixels a control may stand over its parent's edge or a neighbour, or
     // lack for its text.
     int slack = 0;
@@ -28,5 +31,12 @@ struct LayoutOptions {
 // One text per fault, each starting with the name of the control at fault;
 // empty when the form is sound.
 std::vector<std::string> LayoutFaults(const TForm& form, const LayoutOptions& options = {});
+
+// The controls a user of a screen reader cannot reach or tell apart: each
+// control that takes input or shows a list, a caption or a value must be in
+// the window's accessibility tree with a name (its caption, or the label
+// beside it) and a role. One text per fault, starting with the control's
+// name; empty when every control is named.
+std::vector<std::string> AccessibilityFaults(const TForm& form);
 
 } // namespace lmrtest

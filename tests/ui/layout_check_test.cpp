@@ -9,8 +9,10 @@
 #include "ui/Ui.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 #include <QRect>
 #include <QScreen>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,9 @@ TEST_F(LayoutCheck, SoundFormHasNoFault) {
     l->SetViewStyle(vsReport);
     l->Columns().Add()->SetWidth(100);
     l->Columns().Add()->SetWidth(100);
+    l->Items().Add()->SetCaption("row");
+    l->SetItemIndex(0);
+    Add<TEdit>("Off", 210, 30, 100, 21)->SetEnabled(false);
     const std::vector<std::string> faults = Faults();
     EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
@@ -181,6 +186,50 @@ TEST_F(LayoutCheck, ListWithTooWideColumns) {
     const std::vector<std::string> faults = Faults();
     EXPECT_TRUE(Named(faults, "Wide", "sideways")) << Joined(faults);
     EXPECT_TRUE(Named(faults, "Wide", "columns need 360 pixels")) << Joined(faults);
+    lmrtest::LayoutOptions scrolls;
+    scrolls.listColumnsFit = false;
+    ExpectLetThrough("Wide", "sideways", scrolls);
+}
+
+// The text of the selected row drawn in the highlight's own colour.
+TEST_F(LayoutCheck, SelectedRowWithoutContrast) {
+    TListView* l = Add<TListView>("Entries", 8, 8, 200, 100);
+    l->SetViewStyle(vsReport);
+    l->Columns().Add()->SetWidth(150);
+    l->Items().Add()->SetCaption("00:11:22:33:44:55");
+    l->SetHideSelection(false); // the highlight shows in an inactive window too
+    QPalette pal = l->Widget()->palette();
+    pal.setColor(QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::Highlight));
+    l->Widget()->setPalette(pal);
+    const std::vector<std::string> faults = Faults();
+    EXPECT_TRUE(Named(faults, "Entries", "selected row shows \"00:11:22:33:44:55\""))
+        << Joined(faults);
+    EXPECT_TRUE(Named(faults, "Entries", "in an active window")) << Joined(faults);
+    EXPECT_TRUE(Named(faults, "Entries", "in an inactive window")) << Joined(faults);
+}
+
+// A disabled edit whose disabled colours are its enabled ones.
+TEST_F(LayoutCheck, DisabledControlDrawnLikeAnEnabledOne) {
+    TEdit* e = Add<TEdit>("Off", 8, 8, 100, 21);
+    e->SetEnabled(false);
+    QPalette pal = e->Widget()->palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::Window})
+        pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
+    e->Widget()->setPalette(pal);
+    const std::vector<std::string> faults = Faults();
+    EXPECT_TRUE(Named(faults, "Off", "drawn like an enabled one")) << Joined(faults);
+}
+
+// An edit with no label, in a window with no caption: a screen reader has
+// nothing to call it; the labelled one beside it is named.
+TEST_F(LayoutCheck, ControlWithoutAnAccessibleName) {
+    Add<TEdit>("Nameless", 8, 8, 100, 21);
+    Add<TLabel>("Caption", 8, 44, 60, 17)->SetCaption("Name");
+    Add<TEdit>("Labelled", 80, 40, 100, 21);
+    ShowForm();
+    const std::vector<std::string> faults = lmrtest::AccessibilityFaults(*form);
+    EXPECT_TRUE(Named(faults, "Nameless", "has no accessible name")) << Joined(faults);
+    EXPECT_EQ(faults.size(), 1u) << Joined(faults);
 }
 
 TEST_F(LayoutCheck, WindowOffTheScreen) {

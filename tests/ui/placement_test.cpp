@@ -50,10 +50,9 @@ TEST_P(Placement, TheWholeFormLiesOnTheScreen) {
     form.SetBounds(area.left() + c.left, area.top() + c.top, c.width, c.height);
     form.Show();
     const QRect r = Placed(form);
-    EXPECT_TRUE(area.contains(r)) << "area (" << area.x() << "," << area.y() << " "
-                                  << area.width() << "x" << area.height() << "), form ("
-                                  << r.x() << "," << r.y() << " " << r.width() << "x"
-                                  << r.height() << ")";
+    EXPECT_TRUE(area.contains(r)) << "area (" << area.x() << "," << area.y() << " " << area.width()
+                                  << "x" << area.height() << "), form (" << r.x() << "," << r.y()
+                                  << " " << r.width() << "x" << r.height() << ")";
     form.Hide();
     main.Hide();
     Application->SetMainForm(oldMain);
@@ -61,15 +60,50 @@ TEST_P(Placement, TheWholeFormLiesOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, Placement,
-    ::testing::Values(PlaceCase{"MainCentreAtTheTopLeftCorner", poMainFormCenter, 0, 0, 0, 0, 400, 500},
-                      PlaceCase{"MainCentreAtTheBottomRight", poMainFormCenter, 10000, 10000, 0, 0,
-                                400, 300},
-                      PlaceCase{"OwnerCentreAtTheTopLeftCorner", poOwnerFormCenter, 0, 0, 0, 0, 300,
-                                300},
-                      PlaceCase{"DesignedAboveAndLeftOfTheScreen", poDesigned, 0, 0, -300, -200,
-                                300, 200},
-                      PlaceCase{"ScreenCentre", poScreenCenter, 0, 0, 0, 0, 300, 200}),
+    ::testing::Values(
+        PlaceCase{"MainCentreAtTheTopLeftCorner", poMainFormCenter, 0, 0, 0, 0, 400, 500},
+        PlaceCase{"MainCentreAtTheBottomRight", poMainFormCenter, 10000, 10000, 0, 0, 400, 300},
+        PlaceCase{"OwnerCentreAtTheTopLeftCorner", poOwnerFormCenter, 0, 0, 0, 0, 300, 300},
+        PlaceCase{"DesignedAboveAndLeftOfTheScreen", poDesigned, 0, 0, -300, -200, 300, 200},
+        PlaceCase{"ScreenCentre", poScreenCenter, 0, 0, 0, 0, 300, 200}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct GrowCase {
+    const char* name;
+    int width, height; // what the client grows to
+};
+
+void PrintTo(const GrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Growing : public ::testing::TestWithParam<GrowCase> {};
+
+// Opened where it fits, the window grows (a mode shows more settings): it
+// moves so that all of it stays on the screen.
+TEST_P(Growing, TheWholeFormStaysOnTheScreen) {
+    const GrowCase& c = GetParam();
+    UiTestSession s;
+    const QRect area = Area();
+    TForm form(nullptr);
+    form.SetPosition(poDesigned);
+    form.SetBounds(area.right() - 320, area.bottom() - 260, 300, 240);
+    form.Show();
+    ASSERT_TRUE(area.contains(Placed(form)));
+    form.SetClientWidth(c.width);
+    form.SetClientHeight(c.height);
+    const QRect r = Placed(form);
+    EXPECT_TRUE(area.contains(r)) << "area (" << area.x() << "," << area.y() << " " << area.width()
+                                  << "x" << area.height() << "), form (" << r.x() << "," << r.y()
+                                  << " " << r.width() << "x" << r.height() << ")";
+    form.Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, Growing,
+                         ::testing::Values(GrowCase{"Taller", 300, 500},
+                                           GrowCase{"Wider", 600, 240},
+                                           GrowCase{"BothWays", 600, 500}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A form owned by the application centres on the main window it was opened
 // from, not on the screen.

@@ -8,6 +8,8 @@
 
 class QWidget;
 class TControl;
+class TWinControl;
+class TForm;
 
 namespace lmrui {
 
@@ -23,8 +25,17 @@ inline QColor ToQColor(TColor c) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-// Paints the background of a text area (edit, list, memo) in the colour.
+// Paints the background of a text area (edit, list, memo) in the colour
+// while it is enabled.
 void SetBaseColor(QWidget* widget, TColor color);
+// A disabled control's colours: grey text on the button face.
+void SetDisabledLook(QWidget* widget);
+
+// Names each control that shows a value after the label beside it, for a
+// screen reader; one named already keeps its name.
+void NameControls(TWinControl& root);
+// The same once the moment's changes (shown, hidden, moved) are over.
+void NameControlsLater(TForm* form);
 
 // The living control with this serial number, or null.
 TControl* FindControl(std::uint64_t serial);
