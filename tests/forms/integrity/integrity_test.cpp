@@ -20,6 +20,7 @@
 #include "tests/forms/integrity/integrity_fixture.h"
 
 #include "support/Process.h"
+#include "program/Forms.h"
 
 #include "forms/admin/TClientInformation.h"
 #include "forms/admin/TFM_Admin.h"
@@ -493,11 +494,12 @@ const FormRow* FormEntry(const std::string& name) {
     return nullptr;
 }
 
-// The forms the program opens, by class name.
+// The forms the program opens, by class name: the program's own list, so
+// that a form added there cannot be left out here.
 std::vector<std::string> ProgramFormNames() {
     std::vector<std::string> out;
-    for (const FormRow& r : Forms())
-        out.push_back(r.form);
+    for (const program::FormEntry& f : program::Forms())
+        out.push_back(f.name);
     return out;
 }
 
