@@ -15,7 +15,6 @@
 #include "ui/StatusBar.h"
 #include "ui/Widgets.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <exception>
 
@@ -32,6 +31,7 @@ bool Succeeded(const QvSNMPError* e) { return !e || e->Code == 0; }
 // After the "Judge the IP" dialog has counted down, the table gets only what
 // a user can be asked to wait: a device gone silent ends in a refusal.
 constexpr std::uint32_t kTableGraceMs = 3000;
+constexpr std::uint32_t kStepSlackMs = 500;
 
 } // namespace
 
@@ -199,7 +199,8 @@ void TFM_LanCfg::Warn(const std::string& text) {
 
 bool TFM_LanCfg::PoolKnown() {
     if (!PoolRequest) return false;
-    const std::uint32_t bound = std::min(QvReplyBoundMs(PoolRequest->request), kTableGraceMs);
+    // One get: its own time-out ends it first, as a failed read.
+    const std::uint32_t bound = QvReplyBoundMs(PoolRequest->request) + kStepSlackMs;
     if (PoolRequest->busy) WaitWhileBusy(*PoolRequest, bound);
     if (!poolOk_ && !PoolRequest->busy) {
         // Never read, or the read failed: ask once more before judging.
