@@ -314,15 +314,32 @@ TEST_F(Lan, DeviceSilentAfterTheJudgeDialogEndsInARefusal) {
     EXPECT_TRUE(form->BT_LanCfgOk->Enabled()) << "the form is usable again";
 }
 
-TEST_F(Lan, ASecondClickWhileTheStaticPoolArrivesIsIgnored) {
-    Open();
+// A click on Apply while an Apply waits for a group is no second Apply.
+struct SecondClickCase {
+    const char* name;
+    std::unique_ptr<QvSNMPRequest2Edits> TFM_LanCfg::*group; // whose read ends in the wait
+    bool rightAfterOpening; // the pool is still being read
+};
+void PrintTo(const SecondClickCase& c, std::ostream* os) { *os << c.name; }
+
+class LanSecondClick : public Lan, public ::testing::WithParamInterface<SecondClickCase> {};
+
+TEST_P(LanSecondClick, IsIgnored) {
+    const SecondClickCase& c = GetParam();
+    if (c.rightAfterOpening) {
+        form.reset(NewForm<TFM_LanCfg>(Application));
+        dev->takeSetLog();
+        ASSERT_TRUE(form->PoolRequest->busy);
+    } else {
+        Open();
+        // The walk's last step comes late, so its end falls into the wait.
+        ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.7.3.1.1.8", "timeout", "next", 500));
+    }
     form->Show();
-    // The walk's last step comes late, so its end falls into the wait.
-    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.7.3.1.1.8", "timeout", "next", 500));
     std::vector<bool> enabled;
-    auto formDone = form->StaticPoolRequest->OnReadDone;
-    form->StaticPoolRequest->OnReadDone = [&, formDone](QvSNMPRequest2Controls* s,
-                                                        QvSNMPError* e) {
+    QvSNMPRequest2Edits* group = (form.get()->*(c.group)).get();
+    auto formDone = group->OnReadDone;
+    group->OnReadDone = [&, formDone](QvSNMPRequest2Controls* s, QvSNMPError* e) {
         if (enabled.empty()) {
             enabled.push_back(form->BT_LanCfgOk->Widget()->isEnabled());
             enabled.push_back(form->ED_IpAddr->Widget()->isEnabled());
@@ -342,6 +359,12 @@ TEST_F(Lan, ASecondClickWhileTheStaticPoolArrivesIsIgnored) {
                              "Settings saved.|The system IP will be 192.0.2.121"}));
     EXPECT_TRUE(form->BT_LanCfgOk->Widget()->isEnabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lan, LanSecondClick,
+    ::testing::Values(SecondClickCase{"Pool", &TFM_LanCfg::PoolRequest, true},
+                      SecondClickCase{"StaticPool", &TFM_LanCfg::StaticPoolRequest, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lan, DynamicAsksFirstAndLeavesTheAddressOut) {
     Open();
