@@ -287,7 +287,8 @@ void TFM_DHCP::FormCreate(TObject*) {
         StaticListRequest->BindListView(User_ListView, false);
         StaticListRequest->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
             staticListRead_ = !e || e->Code == 0;
-            if (!staticListRead_) SetPanel(StatusBar2, e->Message.empty() ? "Get fail." : e->Message);
+            if (!staticListRead_)
+                SetPanel(StatusBar2, e->Message.empty() ? "Get fail." : e->Message);
         };
         staticListRead_ = false;
         StaticListRequest->Read();

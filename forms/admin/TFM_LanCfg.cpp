@@ -207,15 +207,13 @@ bool TFM_LanCfg::PoolKnown() {
         PoolRequest->Read();
         WaitWhileBusy(*PoolRequest, bound);
     }
-    return poolOk_ && !PoolRequest->busy && !Ed_IPAF->Text().empty() &&
-           !Ed_PoolRan->Text().empty();
+    return poolOk_ && !PoolRequest->busy && !Ed_IPAF->Text().empty() && !Ed_PoolRan->Text().empty();
 }
 
 bool TFM_LanCfg::StaticPoolKnown() {
     if (!StaticPoolRequest) return false;
     // A walk still out from an earlier Apply gets no longer.
-    if (StaticPoolRequest->busy && !WaitWhileBusy(*StaticPoolRequest, kTableGraceMs))
-        return false;
+    if (StaticPoolRequest->busy && !WaitWhileBusy(*StaticPoolRequest, kTableGraceMs)) return false;
     staticOk_ = false;
     StaticPoolRequest->Read();
     TFM_Waiting::Run([](TFM_Waiting& w) {
@@ -280,9 +278,8 @@ void TFM_LanCfg::ApplyStatic() {
             return;
         }
         // Without ICMP nothing is known about the address: the user decides.
-        if (r != PingResult::Silent &&
-            MessageBox(this, kUncheckedAddressQuestion, "Warning", MB_YESNO | MB_ICONWARNING) !=
-                IDYES) {
+        if (r != PingResult::Silent && MessageBox(this, kUncheckedAddressQuestion, "Warning",
+                                                  MB_YESNO | MB_ICONWARNING) != IDYES) {
             ED_IpAddr->SetFocus();
             return;
         }

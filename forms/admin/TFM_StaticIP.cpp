@@ -202,9 +202,8 @@ void TFM_StaticIP::ApplyClick(TObject*) {
         if (r == PingResult::Answered)
             return Refuse("Reject: The IP already has been used.", "Warning", nullptr);
         // Without ICMP nothing is known about the address: the user decides.
-        if (r != PingResult::Silent &&
-            MessageBox(this, kUncheckedAddressQuestion, "Warning", MB_YESNO | MB_ICONWARNING) !=
-                IDYES) {
+        if (r != PingResult::Silent && MessageBox(this, kUncheckedAddressQuestion, "Warning",
+                                                  MB_YESNO | MB_ICONWARNING) != IDYES) {
             Ed_AsgIP->SetFocus();
             return;
         }

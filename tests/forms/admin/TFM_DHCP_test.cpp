@@ -351,7 +351,8 @@ TEST_P(DHCPEnable, RefusedWithoutThePools) {
 }
 
 const char kPoolUnreadBox[] = "Warning: Reject: The DHCP Server IP pool could not be read.";
-const char kListUnreadBox[] = "Warning: Reject: The static DHCP Server IP pool could not be read.";
+const char kListUnreadBox[] =
+    "Warning: Reject: The static DHCP Server IP pool could not be read.";
 INSTANTIATE_TEST_SUITE_P(
     Read, DHCPEnable,
     ::testing::Values(
@@ -359,10 +360,10 @@ INSTANTIATE_TEST_SUITE_P(
                    kPoolUnreadBox},
         EnableCase{"PoolPage2", "qvEnterprise.11.37.4.2.7.2", "noSuchName", "get", false, true,
                    kPoolUnreadBox},
-        EnableCase{"StaticListPage1", "qvEnterprise.11.37.4.2.7.3", "timeout", "next", true, false,
-                   kListUnreadBox},
-        EnableCase{"StaticListPage2", "qvEnterprise.11.37.4.2.7.3", "timeout", "next", true, true,
-                   kListUnreadBox}),
+        EnableCase{"StaticListPage1", "qvEnterprise.11.37.4.2.7.3", "timeout", "next", true,
+                   false, kListUnreadBox},
+        EnableCase{"StaticListPage2", "qvEnterprise.11.37.4.2.7.3", "timeout", "next", true,
+                   true, kListUnreadBox}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DHCP, StaticTableThatCannotBeReadIsNeitherJudgedNorEdited) {
@@ -459,7 +460,8 @@ protected:
     }
     void UseSkewedClock() {
         clock_.start();
-        SetTickCountSource([this] { return static_cast<std::uint32_t>(clock_.elapsed()) + skew_; });
+        SetTickCountSource(
+            [this] { return static_cast<std::uint32_t>(clock_.elapsed()) + skew_; });
     }
     QElapsedTimer clock_;
     std::uint32_t skew_ = 0;
@@ -474,8 +476,7 @@ TEST_F(DHCPGiveUp, TheStaticListReadsAgainAndItsCheckFires) {
     JumpTheClockSoon();
     form->Bt_Apply->Click();
     dev->clearFaults();
-    EXPECT_EQ(Boxes(), std::vector<std::string>{
-                           "Warning: Reject: The static DHCP Server IP pool could not be read."})
+    EXPECT_EQ(Boxes(), std::vector<std::string>{kListUnreadBox})
         << "a list whose walk gave up is not judged";
     ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }));
     EXPECT_TRUE(dev->takeSetLog().empty());

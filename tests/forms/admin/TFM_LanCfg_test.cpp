@@ -306,8 +306,9 @@ TEST_F(Lan, DeviceSilentAfterTheJudgeDialogEndsInARefusal) {
     form->ED_IpAddr->SetText("192.0.2.121");
     form->BT_LanCfgOk->Click();
     dev->clearFaults();
-    EXPECT_EQ(Boxes(), std::vector<std::string>{
-                           "Warning: Reject: The static DHCP Server IP pool could not be read."});
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{
+                  "Warning: Reject: The static DHCP Server IP pool could not be read."});
     EXPECT_EQ(waitTexts,
               std::vector<std::string>{"Please wait...|Judge the IP whether can be used."});
     EXPECT_TRUE(dev->takeSetLog().empty());
