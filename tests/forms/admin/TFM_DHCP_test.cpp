@@ -1,6 +1,8 @@
 // The DHCP server form against the simulated device: what it reads, the
 // round trip of an unchanged Apply, every refusal of the dynamic pool, the
-// full static pool, deleting an entry, and closing while requests are out.
+// full static pool, deleting an entry, and closing while requests are out;
+// groups that could not be read, the wait for the static list (slow, given
+// up on, clicked through).
 #include "forms/admin/TFM_DHCP.h"
 
 #include "binding/New_req2Edit.h"

@@ -1,7 +1,9 @@
 // The LAN settings form against the simulated device: the round trip of an
 // unchanged Apply (it restarts the device), every refusal, the pool checks
 // with values read before they are judged, the ping of a new address, the
-// static pool check, and the switch to DHCP.
+// static pool check, and the switch to DHCP; settings that could not be
+// read, an address that cannot be pinged, a device gone silent during the
+// Apply, and a second click while it waits.
 #include "forms/admin/TFM_LanCfg.h"
 
 #include "binding/QvSNMPRequest2Edits.h"

@@ -1,7 +1,8 @@
 // The ping check (echo attempts, which replies count, no ICMP at all, the
 // real one against 127.0.0.1), the address numbers of the pool checks in
 // both variants, the MAC comparison, and the static pool entry dialog
-// opened from the DHCP form: add, set, moving a MAC, every refusal.
+// opened from the DHCP form: add, set, moving a MAC, every refusal, the
+// question when the address cannot be pinged.
 #include "forms/admin/TFM_StaticIP.h"
 
 #include "binding/QvSNMPRequest2Edits.h"
