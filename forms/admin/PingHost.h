@@ -46,6 +46,10 @@ PingResult PingAddress(const std::string& host);
 // resolve " and the host.
 bool PingHost(const char* host);
 
+// Asked when a new address could not be pinged (no ICMP for this process):
+// the user decides whether to use it.
+constexpr char kUncheckedAddressQuestion[] = "The IP could not be checked for use. Use it anyway?";
+
 // The echo attempts and the wait per attempt.
 constexpr int kPingAttempts = 3;
 constexpr int kPingWaitMs = 1000;

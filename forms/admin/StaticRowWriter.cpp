@@ -7,6 +7,7 @@ StaticRowWriter::StaticRowWriter(TWinControl* owner, const std::string& index,
     : QvSNMPRequest2Edits(owner), index_(index), values_(values) {
     request.vars = QvSNMPVarList(mib::dhcpStaticPoolTable, MVT_UMV, 1);
     mode = 0;
+    caption = "Static Pool Settings";
 }
 
 StaticRowWriter::~StaticRowWriter() { Shutdown(); }

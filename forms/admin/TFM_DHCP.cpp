@@ -31,6 +31,14 @@ const char kListing[] = "Listing data ... ";
 constexpr unsigned WM_LISTING_WAIT = WM_APP + 0x120;
 constexpr const char* kFreeIP = mib::staticpool::FreeIP;
 constexpr const char* kFreeMac = mib::staticpool::FreeMac;
+// A step of a walk gets one reply's time and a little more, so that the
+// request's own time-out, not the wait, ends a step the device never answers.
+constexpr std::uint32_t kStepSlackMs = 500;
+// The static pool has a fixed number of rows; a walk longer than this, when
+// that number is not known, is no walk of it.
+constexpr int kStaticRowsCap = 256;
+const char kPoolUnread[] = "Reject: The DHCP Server IP pool could not be read.";
+const char kStaticListUnread[] = "Reject: The static DHCP Server IP pool could not be read.";
 
 TEdit* Edit(TWinControl* parent, const char* name, int left, int top, int width, int maxLength) {
     auto* e = NewControl<TEdit>(parent, parent, name, left, top, width, 21);
@@ -67,6 +75,13 @@ void Box(TWinControl* owner, const std::string& text, const char* caption) {
 
 void SetPanel(TStatusBar* bar, const std::string& text) {
     if (bar && bar->Panels().Count() > 0) bar->Panels()[0]->SetText(text);
+}
+
+// The text a failed read leaves, or "" when the group was read.
+std::string ReadFailureText(const QvSNMPRequest2Controls* group, bool read) {
+    if (read) return std::string();
+    const std::string text = group ? group->LastReadFailure().Message : std::string();
+    return text.empty() ? std::string("Get fail.") : text;
 }
 
 // "0.0.0.0" however it is spelt: the value that means "none" for WINS and DNS.
@@ -228,13 +243,15 @@ void TFM_DHCP::FormCreate(TObject*) {
         PoolRequest->AssociateEdits(7, "%u", Ed_Lease);
         PoolRequest->AssociateComboBox(8, CB_Status);
         PoolRequest->SetStatusBar(StatusBar1);
-        poolRead_ = PoolRequest->Read();
+        PoolRequest->caption = "Dynamic Pool Settings";
+        poolRead_ = PoolRequest->Read() && PoolRequest->ReadSucceeded();
 
         FunctionRequest = std::make_unique<QvSNMPRequest2Edits>(this);
         FunctionRequest->request.vars = QvSNMPVarList(mib::dhcpFunctionTable, SVT_SV, 0);
         FunctionRequest->mode = 0;
         FunctionRequest->AssociateComboBox(0, CB_Fuction1);
-        functionRead_ = FunctionRequest->Read();
+        FunctionRequest->caption = "Function Enable/Disable";
+        functionRead_ = FunctionRequest->Read() && FunctionRequest->ReadSucceeded();
         CB_Fuction2->SetItemIndex(CB_Fuction1->ItemIndex());
 
         FM_StaticIP = new TFM_StaticIP(nullptr);
@@ -253,6 +270,7 @@ void TFM_DHCP::FormCreate(TObject*) {
         StaticPoolRequest->AssociateComboBox(mib::staticpool::Status, FM_StaticIP->CB_Stat);
         StaticPoolRequest->SetConstraintOwner(FM_StaticIP);
         StaticPoolRequest->SetStatusBar(StatusBar2);
+        StaticPoolRequest->caption = "Static Pool Settings";
         StaticPoolRequest->OnReadDone = [this](QvSNMPRequest2Controls* s, QvSNMPError* e) {
             StaticPoolDone(s, e, false);
         };
@@ -269,7 +287,10 @@ void TFM_DHCP::FormCreate(TObject*) {
         StaticListRequest->BindListView(User_ListView, false);
         StaticListRequest->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
             staticListRead_ = !e || e->Code == 0;
+            if (!staticListRead_)
+                SetPanel(StatusBar2, e->Message.empty() ? "Get fail." : e->Message);
         };
+        staticListRead_ = false;
         StaticListRequest->Read();
 
         CurrentDynamicRequest = std::make_unique<New_req2Edit>(this);
@@ -297,11 +318,37 @@ void TFM_DHCP::FormCreate(TObject*) {
         SystemAddressRequest->request.vars = QvSNMPVarList(mib::dhcpSystemAddressTable, SVT_SV, 0);
         SystemAddressRequest->mode = 0;
         SystemAddressRequest->AssociateEdits(0, "%s", Ed_ext);
-        systemRead_ = SystemAddressRequest->Read();
+        systemRead_ = SystemAddressRequest->Read() && SystemAddressRequest->ReadSucceeded();
     } catch (const std::exception& e) {
         SetPanel(StatusBar1, e.what());
     }
+    ShowReadFailures();
     UpdateFieldState();
+}
+
+void TFM_DHCP::ShowReadFailures() {
+    // Nothing the device did not say may look like its value.
+    if (!poolRead_) {
+        for (TEdit* e :
+             {Ed_IPAF, Ed_PoolRan, Ed_SubMask, Ed_Gateway, Ed_Wins, Ed_DNS, Ed_DomNa, Ed_Lease})
+            e->Clear();
+        CB_Status->SetItemIndex(-1);
+    }
+    if (!functionRead_) {
+        CB_Fuction1->SetItemIndex(-1);
+        CB_Fuction2->SetItemIndex(-1);
+    }
+    if (!systemRead_) Ed_ext->Clear();
+    const std::string failure = PageOneFailure();
+    if (!failure.empty()) SetPanel(StatusBar1, failure);
+    if (!functionRead_) SetPanel(StatusBar2, failure);
+}
+
+std::string TFM_DHCP::PageOneFailure() const {
+    std::string text = ReadFailureText(FunctionRequest.get(), functionRead_);
+    if (text.empty()) text = ReadFailureText(PoolRequest.get(), poolRead_);
+    if (text.empty()) text = ReadFailureText(SystemAddressRequest.get(), systemRead_);
+    return text;
 }
 
 // --- field state ---------------------------------------------------------------------
@@ -381,20 +428,32 @@ bool TFM_DHCP::CanEditStaticPool() const {
 
 bool TFM_DHCP::StaticListKnown() {
     if (!StaticListRequest) return false;
-    const std::uint32_t bound = QvReplyBoundMs(StaticListRequest->request);
-    if (StaticListRequest->busy) WaitWhileBusy(*StaticListRequest, bound);
-    if (!staticListRead_ && !StaticListRequest->busy) {
-        // Never read, or the read failed: ask once more before judging.
-        ReadStaticLists();
-        WaitWhileBusy(*StaticListRequest, bound);
+    // Never read, or the read failed: ask once more before judging.
+    if (!staticListRead_ && !StaticListRequest->busy) ReadStaticLists();
+    if (!WaitForStaticList()) return false;
+    return staticListRead_;
+}
+
+bool TFM_DHCP::WaitForStaticList() {
+    New_req2Edit& list = *StaticListRequest;
+    // A walk goes on as long as its rows keep coming, each within one
+    // reply's time, and has no more steps than the table has rows and its end.
+    const std::uint32_t step = QvReplyBoundMs(list.request) + kStepSlackMs;
+    const int rows = staticRows_ > 0 ? staticRows_ : kStaticRowsCap;
+    for (int k = 0; list.busy && k <= rows; ++k) {
+        const int before = list.rowsRead;
+        QvWaitWhile([&list, before] { return list.busy && list.rowsRead == before; }, step);
+        if (list.busy && list.rowsRead == before) break;
     }
-    return staticListRead_ && !StaticListRequest->busy;
+    // A walk given up on is left to end by its own time-out: it keeps the
+    // list unjudged meanwhile, and the next read starts afresh.
+    return !list.busy;
 }
 
 bool TFM_DHCP::SystemAddressKnown() {
     if (systemRead_ || !SystemAddressRequest) return systemRead_;
     try {
-        systemRead_ = SystemAddressRequest->Read();
+        systemRead_ = SystemAddressRequest->Read() && SystemAddressRequest->ReadSucceeded();
     } catch (const std::exception&) {
         systemRead_ = false;
     }
@@ -410,6 +469,7 @@ void TFM_DHCP::ShowWriteFailure(const QvSNMPError& failure, bool staticPage) {
 
 void TFM_DHCP::StartWrites(bool staticPage) {
     writes_.Start([this, staticPage](bool ok, const QvSNMPError& failure) {
+        SetApplying(false);
         if (!ok) {
             ShowWriteFailure(failure, staticPage);
             return;
@@ -418,16 +478,46 @@ void TFM_DHCP::StartWrites(bool staticPage) {
     });
 }
 
+void TFM_DHCP::SetApplying(bool on) {
+    applying_ = on;
+    // Rows walked while an Apply waits dispatch user input: the pages take
+    // none until it has ended.
+    PageControl1->SetEnabled(!on);
+}
+
+bool TFM_DHCP::MayEnable() {
+    // The server goes on only with pools whose checks could be made.
+    if (!poolRead_) {
+        Box(this, kPoolUnread, "Warning");
+        return false;
+    }
+    if (!StaticListKnown()) {
+        Box(this, kStaticListUnread, "Warning");
+        return false;
+    }
+    return true;
+}
+
 void TFM_DHCP::Bt_ApplyClick(TObject*) {
-    if (writes_.Running() || !FunctionRequest || !PoolRequest || !functionRead_) return;
+    if (applying_ || writes_.Running() || !FunctionRequest || !PoolRequest || !functionRead_)
+        return;
+    SetApplying(true);
+    ApplyPool();
+    if (!writes_.Running()) SetApplying(false);
+}
+
+void TFM_DHCP::ApplyPool() {
     const int function = CB_Fuction1->ItemIndex();
-    if (function == 0 || (function == 1 && !poolRead_)) {
-        // Without a pool read the pool is left as the device holds it.
+    if (function == 0) {
         writes_.Add(FunctionRequest.get());
         StartWrites(false);
         return;
     }
     if (function != 1) return;
+    if (!poolRead_) {
+        Box(this, kPoolUnread, "Warning");
+        return;
+    }
 
     auto refuse = [this](TEdit* e, const std::string& text, const char* caption, bool clear) {
         Box(this, text, caption);
@@ -449,7 +539,7 @@ void TFM_DHCP::Bt_ApplyClick(TObject*) {
         return;
     }
     if (!StaticListKnown()) {
-        Box(this, "Reject: The static DHCP Server IP pool could not be read.", "Warning");
+        Box(this, kStaticListUnread, "Warning");
         return;
     }
     if (!StaticPoolOutsideDynamicPool()) {
@@ -493,10 +583,14 @@ void TFM_DHCP::Bt_ApplyClick(TObject*) {
 }
 
 void TFM_DHCP::StaticApplyClick(TObject*) {
-    if (writes_.Running() || !FunctionRequest || !functionRead_) return;
-    CB_Fuction1->SetItemIndex(CB_Fuction2->ItemIndex());
-    writes_.Add(FunctionRequest.get());
-    StartWrites(true);
+    if (applying_ || writes_.Running() || !FunctionRequest || !functionRead_) return;
+    SetApplying(true);
+    if (CB_Fuction2->ItemIndex() != 1 || MayEnable()) {
+        CB_Fuction1->SetItemIndex(CB_Fuction2->ItemIndex());
+        writes_.Add(FunctionRequest.get());
+        StartWrites(true);
+    }
+    if (!writes_.Running()) SetApplying(false);
 }
 
 void TFM_DHCP::Bt_CancelClick(TObject*) { Close(); }
@@ -605,11 +699,14 @@ void TFM_DHCP::ShowListingWait() {
 
 void TFM_DHCP::StaticPoolDone(QvSNMPRequest2Controls*, QvSNMPError* error, bool write) {
     const std::string text = error ? error->Message : std::string();
-    SetPanel(StatusBar1, text);
-    SetPanel(StatusBar2, text);
+    // A group of the first page that could not be read stays reported there.
+    const std::string pageOne = PageOneFailure();
+    SetPanel(StatusBar1, pageOne.empty() ? text : pageOne);
+    SetPanel(StatusBar2, functionRead_ ? text : pageOne);
     const bool ok = !error || error->Code == 0;
     if (!write) {
         staticPoolRead_ = ok;
+        if (ok) staticRows_ = LV_StaticPoolSet->Items().Count();
         UpdateFieldState();
         Bt_Add->SetEnabled(CanEditStaticPool() && !StaticOperationRunning);
     }
@@ -631,6 +728,8 @@ void TFM_DHCP::StaticPoolDone(QvSNMPRequest2Controls*, QvSNMPError* error, bool 
 
 void TFM_DHCP::ReadStaticLists() {
     if (!StaticListRequest || StaticListRequest->busy) return;
+    // Judged only once this walk has completed.
+    staticListRead_ = false;
     User_ListView->Items().Clear();
     StaticListRequest->stopValue = kFreeIP;
     StaticListRequest->rowNumber = 1;
@@ -681,7 +780,7 @@ bool TFM_DHCP::AnyBusy() const {
 void TFM_DHCP::FormCloseQuery(TObject*, bool& canClose) {
     // A completion must never reach a form that is gone: closing waits until
     // nothing is outstanding (every request ends within its time-out).
-    canClose = !StaticOperationRunning && !AnyBusy();
+    canClose = !applying_ && !StaticOperationRunning && !AnyBusy();
 }
 
 void TFM_DHCP::TimerTimer(TObject*) {}

@@ -126,11 +126,26 @@ public:
     // the function is on.
     bool CanEditStaticPool() const;
 
+    // The device's own address was read (once more now if it was not).
+    bool SystemAddressKnown();
+    // The dynamic pool was read when the form opened.
+    bool PoolRead() const { return poolRead_; }
+
 private:
     // Waits (bounded) for the numbered static list; false when it is not read.
     bool StaticListKnown();
-    // The device's own address was read (once more now if it was not).
-    bool SystemAddressKnown();
+    // Waits for the walk of the numbered static list while its rows keep
+    // coming; false when it gave up (the walk is still out).
+    bool WaitForStaticList();
+    // The pool and the static list are known, else a refusal is shown.
+    bool MayEnable();
+    void ApplyPool();
+    // An Apply is running: the pages take no input meanwhile.
+    void SetApplying(bool on);
+    // Failed reads: their controls emptied, their text in the status panels.
+    void ShowReadFailures();
+    // The failure of the first page's groups' reads, or "".
+    std::string PageOneFailure() const;
     // Starts the added writes; a refusal shows in the status panels (the
     // static page's too), success waits.
     void StartWrites(bool staticPage);
@@ -144,6 +159,9 @@ private:
     bool systemRead_ = false;
     bool staticPoolRead_ = false;
     bool staticListRead_ = false;
+    bool applying_ = false;
+    // The rows of the static pool as its last complete read found them.
+    int staticRows_ = 0;
 };
 
 extern TFM_DHCP* FM_DHCP;

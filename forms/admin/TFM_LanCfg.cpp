@@ -15,6 +15,7 @@
 #include "ui/StatusBar.h"
 #include "ui/Widgets.h"
 
+#include <cstdint>
 #include <exception>
 
 TFM_LanCfg* FM_LanCfg = nullptr;
@@ -26,6 +27,11 @@ TEdit* Edit(TWinControl* parent, const char* name, int top) {
 }
 
 bool Succeeded(const QvSNMPError* e) { return !e || e->Code == 0; }
+
+// After the "Judge the IP" dialog has counted down, the table gets only what
+// a user can be asked to wait: a device gone silent ends in a refusal.
+constexpr std::uint32_t kTableGraceMs = 3000;
+constexpr std::uint32_t kStepSlackMs = 500;
 
 } // namespace
 
@@ -100,6 +106,7 @@ void TFM_LanCfg::FormCreate(TObject*) {
         LanRequest->AssociateEdits(lc::DefaultGateway, "%s", ED_DefGw);
         LanRequest->AssociateComboBox(lc::Restart, ED_Restart);
         LanRequest->SetStatusBar(StatusBar);
+        LanRequest->caption = "LAN";
 
         PoolRequest = std::make_unique<QvSNMPRequest2Edits>(this);
         PoolRequest->request.vars = QvSNMPVarList(mib::dhcpPoolTable, SVT_SV, 0);
@@ -107,6 +114,9 @@ void TFM_LanCfg::FormCreate(TObject*) {
         PoolRequest->AssociateEdits(1, "%u", Ed_PoolRan);
         PoolRequest->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
             poolOk_ = Succeeded(e);
+            if (poolOk_) return;
+            Ed_IPAF->Clear();
+            Ed_PoolRan->Clear();
         };
         PoolRequest->Read();
 
@@ -136,15 +146,31 @@ void TFM_LanCfg::UpdateEditable() {
     for (TWinControl* c :
          std::initializer_list<TWinControl*>{CB_IPFrom, ED_IpAddr, ED_SubMask, ED_DefGw,
                                              BT_LanCfgOk})
-        c->SetEnabled(lanRead_);
+        c->SetEnabled(lanRead_ && !applying_);
+    BT_LanCfgCancel->SetEnabled(!applying_);
+}
+
+void TFM_LanCfg::SetApplying(bool on) {
+    applying_ = on;
+    UpdateEditable();
 }
 
 bool TFM_LanCfg::ReadLan() {
+    std::string failure;
     try {
-        lanRead_ = LanRequest && LanRequest->Read();
+        lanRead_ = LanRequest && LanRequest->Read() && LanRequest->ReadSucceeded();
+        if (!lanRead_ && LanRequest) failure = LanRequest->LastReadFailure().Message;
     } catch (const std::exception& e) {
-        StatusBar->SetSimpleText(e.what());
+        failure = e.what();
         lanRead_ = false;
+    }
+    if (!lanRead_) {
+        // Nothing the device did not say may look like its value.
+        for (TEdit* e : {ED_IpAddr, ED_SubMask, ED_DefGw})
+            e->Clear();
+        CB_IPFrom->SetItemIndex(-1);
+        ED_Restart->SetItemIndex(-1);
+        StatusBar->SetSimpleText(failure.empty() ? "Get fail." : failure);
     }
     UpdateEditable();
     return lanRead_;
@@ -163,7 +189,7 @@ void TFM_LanCfg::BT_LanCfgCancelClick(TObject*) { Close(); }
 
 void TFM_LanCfg::FormCloseQuery(TObject*, bool& canClose) {
     // Completions of the pool reads must find the form still there.
-    canClose = !writes_.Running() && !(PoolRequest && PoolRequest->busy) &&
+    canClose = !applying_ && !writes_.Running() && !(PoolRequest && PoolRequest->busy) &&
                !(StaticPoolRequest && StaticPoolRequest->busy);
 }
 
@@ -173,19 +199,21 @@ void TFM_LanCfg::Warn(const std::string& text) {
 
 bool TFM_LanCfg::PoolKnown() {
     if (!PoolRequest) return false;
-    if (PoolRequest->busy) WaitWhileBusy(*PoolRequest, QvReplyBoundMs(PoolRequest->request));
+    // One get: its own time-out ends it first, as a failed read.
+    const std::uint32_t bound = QvReplyBoundMs(PoolRequest->request) + kStepSlackMs;
+    if (PoolRequest->busy) WaitWhileBusy(*PoolRequest, bound);
     if (!poolOk_ && !PoolRequest->busy) {
         // Never read, or the read failed: ask once more before judging.
         PoolRequest->Read();
-        WaitWhileBusy(*PoolRequest, QvReplyBoundMs(PoolRequest->request));
+        WaitWhileBusy(*PoolRequest, bound);
     }
-    return poolOk_ && !Ed_IPAF->Text().empty() && !Ed_PoolRan->Text().empty();
+    return poolOk_ && !PoolRequest->busy && !Ed_IPAF->Text().empty() && !Ed_PoolRan->Text().empty();
 }
 
 bool TFM_LanCfg::StaticPoolKnown() {
     if (!StaticPoolRequest) return false;
-    if (StaticPoolRequest->busy)
-        WaitWhileBusy(*StaticPoolRequest, QvReplyBoundMs(StaticPoolRequest->request));
+    // A walk still out from an earlier Apply gets no longer.
+    if (StaticPoolRequest->busy && !WaitWhileBusy(*StaticPoolRequest, kTableGraceMs)) return false;
     staticOk_ = false;
     StaticPoolRequest->Read();
     TFM_Waiting::Run([](TFM_Waiting& w) {
@@ -195,16 +223,20 @@ bool TFM_LanCfg::StaticPoolKnown() {
         w.RebootFlag = 0;
     });
     // The table may still be arriving when the dialog closes.
-    WaitWhileBusy(*StaticPoolRequest, QvReplyBoundMs(StaticPoolRequest->request));
+    if (!WaitWhileBusy(*StaticPoolRequest, kTableGraceMs)) return false;
     return staticOk_;
 }
 
 void TFM_LanCfg::BT_LanCfgOkClick(TObject*) {
-    if (writes_.Running() || !LanRequest || !lanRead_) return;
+    if (applying_ || writes_.Running() || !LanRequest || !lanRead_) return;
+    // Rows walked during the waits below dispatch user input: the form takes
+    // none until this Apply has ended.
+    SetApplying(true);
     if (CB_IPFrom->ItemIndex() == 0)
         ApplyStatic();
     else if (CB_IPFrom->ItemIndex() == 1)
         ApplyDynamic();
+    if (!writes_.Running()) SetApplying(false);
 }
 
 void TFM_LanCfg::ApplyStatic() {
@@ -239,10 +271,15 @@ void TFM_LanCfg::ApplyStatic() {
     const std::string address = DottedAddress::Parse(ED_IpAddr->Text())->Text();
     if (!SameDottedAddress(address, OpenedAddress)) {
         const PingResult r = PingAddress(address);
-        if (r != PingResult::Silent) {
-            Warn(r == PingResult::Answered ? "Reject: The IP already has been used."
-                                           : "Reject: The IP could not be checked for use.");
+        if (r == PingResult::Answered) {
+            Warn("Reject: The IP already has been used.");
             ReadLan();
+            ED_IpAddr->SetFocus();
+            return;
+        }
+        // Without ICMP nothing is known about the address: the user decides.
+        if (r != PingResult::Silent && MessageBox(this, kUncheckedAddressQuestion, "Warning",
+                                                  MB_YESNO | MB_ICONWARNING) != IDYES) {
             ED_IpAddr->SetFocus();
             return;
         }
@@ -268,6 +305,7 @@ void TFM_LanCfg::ApplyStatic() {
     const bool openedDynamic = OpenedIPFrom == 1;
     writes_.Add(LanRequest.get());
     writes_.Start([this, address, openedDynamic](bool ok, const QvSNMPError&) {
+        SetApplying(false);
         if (!ok) {
             StatusBar->SetSimpleText("Set Error!");
             return;
@@ -289,6 +327,7 @@ void TFM_LanCfg::ApplyDynamic() {
         LanRequest->request.vars.Item(i)->Access = QvAccess::Invalid;
     writes_.Add(LanRequest.get());
     writes_.Start([this](bool ok, const QvSNMPError&) {
+        SetApplying(false);
         if (!ok) return;
         StatusBar->SetSimpleText("Set Success!");
         TFM_Waiting::Run();

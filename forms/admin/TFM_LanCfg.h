@@ -56,6 +56,8 @@ private:
     void UpdateVisibility();
     // The settings can be edited and applied only once they were read.
     void UpdateEditable();
+    // An Apply is running: the form takes no input meanwhile.
+    void SetApplying(bool on);
     void Warn(const std::string& text);
     bool ReadLan();
     // The pool's start and range as the device holds them now; false when
@@ -66,6 +68,7 @@ private:
     void ApplyStatic();
     void ApplyDynamic();
     bool lanRead_ = false;
+    bool applying_ = false;
     bool poolOk_ = false;
     bool staticOk_ = false;
     QvWriteSequence writes_;

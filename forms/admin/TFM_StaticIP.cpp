@@ -201,16 +201,25 @@ void TFM_StaticIP::ApplyClick(TObject*) {
         const PingResult r = PingAddress(address.Text());
         if (r == PingResult::Answered)
             return Refuse("Reject: The IP already has been used.", "Warning", nullptr);
-        if (r != PingResult::Silent)
-            return Refuse("Reject: The IP could not be checked for use.", "Warning", nullptr);
+        // Without ICMP nothing is known about the address: the user decides.
+        if (r != PingResult::Silent && MessageBox(this, kUncheckedAddressQuestion, "Warning",
+                                                  MB_YESNO | MB_ICONWARNING) != IDYES) {
+            Ed_AsgIP->SetFocus();
+            return;
+        }
     }
     // Anything but twelve hexadecimal digits would reach the device as zeros.
     const std::string mac = Ed_AsgMac->Text();
     if (!IsMacText(mac) || mac == mib::staticpool::FreeMac)
         return Refuse("Please input valid MAC.", "Warning", nullptr);
+    // Checks against values the device did not give would pass anything.
+    if (!dhcp->PoolRead())
+        return Refuse("Reject: The DHCP Server IP pool could not be read.", "Warning", nullptr);
     if (InAddressPool(IpEditToNumber(dhcp->Ed_IPAF), IpEditToNumber(dhcp->Ed_PoolRan),
                       address.Number()))
         return Refuse("Reject: The IP has already existed in IP Dynamic pool.", "Warning", nullptr);
+    if (!dhcp->SystemAddressKnown())
+        return Refuse("Reject: The system IP could not be read.", "Warning", nullptr);
     if (SameDottedAddress(ip, dhcp->Ed_ext->Text()))
         return Refuse("Reject: The IP is the system IP.", "Warning", nullptr);
 

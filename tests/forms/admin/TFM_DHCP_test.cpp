@@ -1,6 +1,8 @@
 // The DHCP server form against the simulated device: what it reads, the
 // round trip of an unchanged Apply, every refusal of the dynamic pool, the
-// full static pool, deleting an entry, and closing while requests are out.
+// full static pool, deleting an entry, and closing while requests are out;
+// groups that could not be read, the wait for the static list (slow, given
+// up on, clicked through).
 #include "forms/admin/TFM_DHCP.h"
 
 #include "binding/New_req2Edit.h"
@@ -11,6 +13,11 @@
 #include "ui/PageControl.h"
 #include "ui/StatusBar.h"
 
+#include "base/Events.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
 #include <ostream>
 
 namespace {
@@ -239,6 +246,7 @@ TEST_P(DHCPUnread, GroupIsLeftOut) {
     dev->clearFaults();
     EXPECT_EQ(dev->takeSetLog(), c.setLog);
     EXPECT_EQ(Boxes(), c.boxes);
+    EXPECT_TRUE(modals.empty()) << "no success and no restart";
     EXPECT_EQ(Peek("qvEnterprise.11.37.4.2.7.2.1.0"), "192.0.2.100");
     EXPECT_EQ(Peek("qvEnterprise.11.37.4.2.7.2.8.0"), "86400");
 }
@@ -251,10 +259,113 @@ INSTANTIATE_TEST_SUITE_P(
                    {W(&TFM_DHCP::CB_Fuction1), W(&TFM_DHCP::CB_Fuction2),
                     W(&TFM_DHCP::Bt_Apply), W(&TFM_DHCP::StaticApply), W(&TFM_DHCP::Ed_IPAF),
                     W(&TFM_DHCP::Bt_Add)}},
-        UnreadCase{"Pool", "qvEnterprise.11.37.4.2.7.2", {AP_OID ".2.7.1.0"}, {},
+        UnreadCase{"Pool", "qvEnterprise.11.37.4.2.7.2", {},
+                   {"Warning: Reject: The DHCP Server IP pool could not be read."},
                    {W(&TFM_DHCP::Ed_IPAF), W(&TFM_DHCP::Ed_Lease), W(&TFM_DHCP::CB_Status)}},
         UnreadCase{"SystemAddress", "qvEnterprise.11.37.4.1.2.2", {},
                    {"Warning: Reject: The system IP could not be read."}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After a failed read the first page says so, and no edit shows a value the
+// device did not give.
+struct ShownCase {
+    const char* name;
+    const char* oid;
+    const char* mode;
+};
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
+
+class DHCPUnreadShown : public DHCP, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(DHCPUnreadShown, FailureAndNoValue) {
+    const ShownCase& c = GetParam();
+    ASSERT_TRUE(dev->fault(c.oid, c.mode, "get", 2500));
+    form.reset(NewForm<TFM_DHCP>(Application));
+    ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }, 15000));
+    dev->clearFaults();
+    const std::string status = form->StatusBar1->Panels()[0]->Text();
+    EXPECT_FALSE(status.empty());
+    EXPECT_NE(status, "(QvSNMP++) Ok!");
+    EXPECT_NE(status, "Listing data ... ");
+    for (TEdit* e : {form->Ed_IPAF, form->Ed_PoolRan, form->Ed_SubMask, form->Ed_Gateway,
+                     form->Ed_Wins, form->Ed_DNS, form->Ed_DomNa, form->Ed_Lease, form->Ed_ext})
+        EXPECT_NE(e->Text(), "(NULL)") << e->Name();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Read, DHCPUnreadShown,
+    ::testing::Values(ShownCase{"PoolRefused", "qvEnterprise.11.37.4.2.7.2", "noSuchName"},
+                      ShownCase{"PoolSilent", "qvEnterprise.11.37.4.2.7.2", "timeout"},
+                      ShownCase{"FunctionRefused", "qvEnterprise.11.37.4.2.7.1", "noSuchName"},
+                      ShownCase{"SystemAddressRefused", "qvEnterprise.11.37.4.1.2.2",
+                                "noSuchName"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DHCP, UnreadPoolEditsAreEmpty) {
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.7.2", "noSuchName", "get"));
+    Open();
+    dev->clearFaults();
+    for (TEdit* e : {form->Ed_IPAF, form->Ed_PoolRan, form->Ed_SubMask, form->Ed_Gateway,
+                     form->Ed_Wins, form->Ed_DNS, form->Ed_DomNa, form->Ed_Lease})
+        EXPECT_EQ(e->Text(), "") << e->Name();
+    EXPECT_EQ(form->CB_Status->ItemIndex(), -1);
+}
+
+// The server is switched on only when its pools could be checked: from
+// either page, with the pool or the static list unread, nothing is written.
+struct EnableCase {
+    const char* name;
+    const char* oid; // whose reads fail
+    const char* mode;
+    const char* scope;
+    bool refreshed; // the reads fail from a refresh on, not when the form opens
+    bool staticPage;
+    std::string box;
+};
+void PrintTo(const EnableCase& c, std::ostream* os) { *os << c.name; }
+
+class DHCPEnable : public DHCP, public ::testing::WithParamInterface<EnableCase> {};
+
+TEST_P(DHCPEnable, RefusedWithoutThePools) {
+    const EnableCase& c = GetParam();
+    ASSERT_TRUE(dev->poke("qvEnterprise.11.37.4.2.7.1.0", "0"));
+    if (!c.refreshed) {
+        ASSERT_TRUE(dev->fault(c.oid, c.mode, c.scope, 3000));
+    }
+    Open();
+    if (c.refreshed) {
+        ASSERT_TRUE(dev->fault(c.oid, c.mode, c.scope, 3000));
+        form->Bt_RfrshClick(nullptr);
+        ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }, 15000));
+    }
+    ASSERT_EQ(form->CB_Fuction1->ItemIndex(), 0);
+    if (c.staticPage)
+        form->CB_Fuction2->ChooseItem(1);
+    else
+        form->CB_Fuction1->ChooseItem(1);
+    (c.staticPage ? form->StaticApply : form->Bt_Apply)->Click();
+    ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }, 15000));
+    dev->clearFaults();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
+    EXPECT_TRUE(dev->takeSetLog().empty());
+    EXPECT_TRUE(modals.empty());
+    EXPECT_EQ(Peek("qvEnterprise.11.37.4.2.7.1.0"), "0");
+}
+
+const char kPoolUnreadBox[] = "Warning: Reject: The DHCP Server IP pool could not be read.";
+const char kListUnreadBox[] =
+    "Warning: Reject: The static DHCP Server IP pool could not be read.";
+INSTANTIATE_TEST_SUITE_P(
+    Read, DHCPEnable,
+    ::testing::Values(
+        EnableCase{"PoolPage1", "qvEnterprise.11.37.4.2.7.2", "noSuchName", "get", false, false,
+                   kPoolUnreadBox},
+        EnableCase{"PoolPage2", "qvEnterprise.11.37.4.2.7.2", "noSuchName", "get", false, true,
+                   kPoolUnreadBox},
+        EnableCase{"StaticListPage1", "qvEnterprise.11.37.4.2.7.3", "timeout", "next", true,
+                   false, kListUnreadBox},
+        EnableCase{"StaticListPage2", "qvEnterprise.11.37.4.2.7.3", "timeout", "next", true,
+                   true, kListUnreadBox}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DHCP, StaticTableThatCannotBeReadIsNeitherJudgedNorEdited) {
@@ -286,6 +397,101 @@ TEST_F(DHCP, ApplyRightAfterOpeningWaitsForTheStaticList) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{
                            "Warning: Reject: The DHCP dynamic IP pool will cover Static IP."});
     ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }));
+    EXPECT_TRUE(dev->takeSetLog().empty());
+}
+
+TEST_F(DHCP, ASlowWalkIsWaitedForAndJudgedWhole) {
+    // Only the last row's address lies in the new pool.
+    ASSERT_TRUE(dev->poke("qvEnterprise.11.37.4.2.7.3.1.1.8", "192.0.2.90"));
+    Open();
+    // Every step of the walk takes a while (the IP column's answer is held
+    // back); the whole walk takes longer than one reply's time-out.
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.7.3.1.1", "timeout", "next", 250));
+    form->Bt_RfrshClick(nullptr);
+    form->Ed_IPAF->SetText("192.0.2.85");
+    form->Ed_PoolRan->SetText("10");
+    form->Bt_Apply->Click();
+    dev->clearFaults();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{
+                           "Warning: Reject: The DHCP dynamic IP pool will cover Static IP."});
+    ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }));
+    EXPECT_TRUE(dev->takeSetLog().empty());
+    EXPECT_TRUE(modals.empty());
+}
+
+TEST_F(DHCP, ASecondClickWhileTheStaticListArrivesIsIgnored) {
+    Open();
+    form->Show();
+    // The walks come slowly, so the list's end falls into the Apply's wait.
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.7.3.1.1", "timeout", "next", 100));
+    form->Bt_RfrshClick(nullptr);
+    std::vector<bool> enabled;
+    auto formDone = form->StaticListRequest->OnReadDone;
+    form->StaticListRequest->OnReadDone = [&, formDone](QvSNMPRequest2Controls* s,
+                                                         QvSNMPError* e) {
+        if (enabled.empty()) {
+            enabled.push_back(form->Bt_Apply->Widget()->isEnabled());
+            enabled.push_back(form->Ed_Lease->Widget()->isEnabled());
+            QTest::mouseClick(form->Bt_Apply->Widget(), Qt::LeftButton);
+        }
+        if (formDone) formDone(s, e);
+    };
+    form->Bt_Apply->Click();
+    dev->clearFaults();
+    ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }));
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false}));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    std::vector<std::string> once = {AP_OID ".2.7.1.0"};
+    for (int i = 1; i <= 9; ++i)
+        once.push_back(AP_OID ".2.7.2." + std::to_string(i) + ".0");
+    EXPECT_EQ(dev->takeSetLog(), once);
+    EXPECT_EQ(modals, std::vector<std::string>{"Please wait"});
+    EXPECT_TRUE(form->Bt_Apply->Widget()->isEnabled());
+}
+
+// The clock jumps past every bound while the device holds its answers: the
+// wait for the static list gives up.
+class DHCPGiveUp : public DHCP {
+protected:
+    void TearDown() override {
+        SetTickCountSource(nullptr);
+        DHCP::TearDown();
+    }
+    void JumpTheClockSoon() {
+        QTimer::singleShot(300, form->Widget(), [this] { skew_ += 600000; });
+    }
+    void UseSkewedClock() {
+        clock_.start();
+        SetTickCountSource(
+            [this] { return static_cast<std::uint32_t>(clock_.elapsed()) + skew_; });
+    }
+    QElapsedTimer clock_;
+    std::uint32_t skew_ = 0;
+};
+
+TEST_F(DHCPGiveUp, TheStaticListReadsAgainAndItsCheckFires) {
+    Open();
+    UseSkewedClock();
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.7.3", "timeout", "any", 30000));
+    form->Bt_RfrshClick(nullptr);
+    form->Ed_IPAF->SetText("192.0.2.45"); // the pool would cover 192.0.2.50
+    JumpTheClockSoon();
+    form->Bt_Apply->Click();
+    dev->clearFaults();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{kListUnreadBox})
+        << "a list whose walk gave up is not judged";
+    ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }));
+    EXPECT_TRUE(dev->takeSetLog().empty());
+
+    // The device answers again: the list reads, and its check fires.
+    ui.Boxes().Clear();
+    form->Bt_Apply->Click();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{
+                           "Warning: Reject: The DHCP dynamic IP pool will cover Static IP."});
+    EXPECT_EQ(form->User_ListView->Items().Count(), 2);
+    form->Bt_RfrshClick(nullptr);
+    ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }));
+    EXPECT_EQ(form->User_ListView->Items().Count(), 2) << "a refresh shows the list";
     EXPECT_TRUE(dev->takeSetLog().empty());
 }
 

@@ -1,7 +1,9 @@
 // The LAN settings form against the simulated device: the round trip of an
 // unchanged Apply (it restarts the device), every refusal, the pool checks
 // with values read before they are judged, the ping of a new address, the
-// static pool check, and the switch to DHCP.
+// static pool check, and the switch to DHCP; settings that could not be
+// read, an address that cannot be pinged, a device gone silent during the
+// Apply, and a second click while it waits.
 #include "forms/admin/TFM_LanCfg.h"
 
 #include "binding/QvSNMPRequest2Edits.h"
@@ -10,6 +12,8 @@
 #include "tests/forms/admin/dhcp_fixture.h"
 #include "ui/StatusBar.h"
 
+#include <QTest>
+#include <QTimer>
 #include <ostream>
 
 namespace {
@@ -183,15 +187,87 @@ TEST_F(Lan, UnreadSettingsCannotBeEditedOrWritten) {
     EXPECT_TRUE(modals.empty());
 }
 
-TEST_F(Lan, NoIcmpRefusesANewAddress) {
+// Where this program may not send ICMP the address is not known to be free:
+// the user decides.
+struct NoIcmpCase {
+    const char* name;
+    int answer;
+    std::vector<std::string> setLog;
+};
+void PrintTo(const NoIcmpCase& c, std::ostream* os) { *os << c.name; }
+
+class LanNoIcmp : public Lan, public ::testing::WithParamInterface<NoIcmpCase> {};
+
+TEST_P(LanNoIcmp, AsksWhetherToUseTheAddress) {
     Open();
     SetIcmpChannelFactory([] { return std::unique_ptr<IcmpChannel>(); });
     form->ED_IpAddr->SetText("192.0.2.121");
+    ui.Boxes().Answer(GetParam().answer);
     form->BT_LanCfgOk->Click();
-    EXPECT_EQ(Boxes(),
-              std::vector<std::string>{"Warning: Reject: The IP could not be checked for use."});
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_EQ(ui.Boxes().Last().text, "The IP could not be checked for use. Use it anyway?");
+    EXPECT_EQ(ui.Boxes().Last().caption, "Warning");
+    EXPECT_EQ(ui.Boxes().UnexpectedCount(), 0) << "a Yes/No question";
+    EXPECT_EQ(dev->takeSetLog(), GetParam().setLog);
+    if (GetParam().setLog.empty()) {
+        EXPECT_TRUE(modals.empty());
+        EXPECT_EQ(form->ED_IpAddr->Text(), "192.0.2.121") << "the typed address stays";
+    } else {
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        EXPECT_EQ(Peek("qvEnterprise.11.37.4.1.2.2.0"), "192.0.2.121");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lan, LanNoIcmp,
+                         ::testing::Values(NoIcmpCase{"Yes", mrYes, kLanWrite},
+                                           NoIcmpCase{"No", mrNo, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lan, NoIcmpStillChecksTheStaticPool) {
+    Open();
+    SetIcmpChannelFactory([] { return std::unique_ptr<IcmpChannel>(); });
+    form->ED_IpAddr->SetText("192.0.2.50");
+    ui.Boxes().Answer(mrYes);
+    form->BT_LanCfgOk->Click();
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           "Warning: The IP could not be checked for use. Use it anyway?",
+                           "Warning: Reject: The IP conflicts with Static DHCP Server IP"}));
     EXPECT_TRUE(dev->takeSetLog().empty());
 }
+
+// A group the device did not answer shows that it failed and no value.
+struct LanUnreadCase {
+    const char* name;
+    const char* oid;
+    const char* mode;
+};
+void PrintTo(const LanUnreadCase& c, std::ostream* os) { *os << c.name; }
+
+class LanUnread : public Lan, public ::testing::WithParamInterface<LanUnreadCase> {};
+
+TEST_P(LanUnread, ShowsTheFailureAndNoValue) {
+    ASSERT_TRUE(dev->fault(GetParam().oid, GetParam().mode, "get", 2500));
+    form.reset(NewForm<TFM_LanCfg>(Application));
+    ASSERT_TRUE(Pump([&] { return !form->PoolRequest->busy; }, 10000));
+    dev->clearFaults();
+    const std::string status = form->StatusBar->SimpleText();
+    EXPECT_FALSE(status.empty());
+    EXPECT_NE(status, "(QvSNMP++) Ok!");
+    EXPECT_NE(status, "Get OK!");
+    for (TEdit* e : {form->ED_IpAddr, form->ED_SubMask, form->ED_DefGw}) {
+        EXPECT_EQ(e->Text(), "") << e->Name();
+        EXPECT_FALSE(e->Enabled()) << e->Name();
+    }
+    EXPECT_EQ(form->CB_IPFrom->ItemIndex(), -1);
+    form->BT_LanCfgOkClick(nullptr);
+    EXPECT_TRUE(dev->takeSetLog().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lan, LanUnread,
+    ::testing::Values(LanUnreadCase{"Refused", "qvEnterprise.11.37.4.1.2", "noSuchName"},
+                      LanUnreadCase{"Silent", "qvEnterprise.11.37.4.1.2", "timeout"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lan, PoolThatCannotBeReadRefusesInsteadOfPassing) {
     ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.7.2", "noSuchName", "get"));
@@ -214,6 +290,84 @@ TEST_F(Lan, ApplyRightAfterOpeningWaitsForThePool) {
                            "Warning: Reject: The IP conflicts with Dynamic DHCP Server IP"});
     EXPECT_TRUE(dev->takeSetLog().empty());
 }
+
+TEST_F(Lan, DeviceSilentAfterTheJudgeDialogEndsInARefusal) {
+    Open();
+    // The static pool's walk meets a device that holds every answer back
+    // and answers again only long after the dialog has counted down.
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.7.3", "timeout", "any", 30000));
+    ui.NextModal([&](TForm* f) {
+        modals.push_back(f->Caption());
+        auto* w = dynamic_cast<TFM_Waiting*>(f);
+        ASSERT_NE(w, nullptr);
+        waitTexts.push_back(w->Label2->Caption() + "|" + w->Label3->Caption());
+        QTimer::singleShot(8000, form->Widget(), [&] { dev->clearFaults(); });
+        w->Countdown = 0;
+        f->SetModalResult(mrOk);
+    });
+    form->ED_IpAddr->SetText("192.0.2.121");
+    form->BT_LanCfgOk->Click();
+    dev->clearFaults();
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{
+                  "Warning: Reject: The static DHCP Server IP pool could not be read."});
+    EXPECT_EQ(waitTexts,
+              std::vector<std::string>{"Please wait...|Judge the IP whether can be used."});
+    EXPECT_TRUE(dev->takeSetLog().empty());
+    EXPECT_TRUE(form->BT_LanCfgOk->Enabled()) << "the form is usable again";
+}
+
+// A click on Apply while an Apply waits for a group is no second Apply.
+struct SecondClickCase {
+    const char* name;
+    std::unique_ptr<QvSNMPRequest2Edits> TFM_LanCfg::*group; // whose read ends in the wait
+    bool rightAfterOpening; // the pool is still being read
+};
+void PrintTo(const SecondClickCase& c, std::ostream* os) { *os << c.name; }
+
+class LanSecondClick : public Lan, public ::testing::WithParamInterface<SecondClickCase> {};
+
+TEST_P(LanSecondClick, IsIgnored) {
+    const SecondClickCase& c = GetParam();
+    if (c.rightAfterOpening) {
+        form.reset(NewForm<TFM_LanCfg>(Application));
+        dev->takeSetLog();
+        ASSERT_TRUE(form->PoolRequest->busy);
+    } else {
+        Open();
+        // The walk's last step comes late, so its end falls into the wait.
+        ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.7.3.1.1.8", "timeout", "next", 500));
+    }
+    form->Show();
+    std::vector<bool> enabled;
+    QvSNMPRequest2Edits* group = (form.get()->*(c.group)).get();
+    auto formDone = group->OnReadDone;
+    group->OnReadDone = [&, formDone](QvSNMPRequest2Controls* s, QvSNMPError* e) {
+        if (enabled.empty()) {
+            enabled.push_back(form->BT_LanCfgOk->Widget()->isEnabled());
+            enabled.push_back(form->ED_IpAddr->Widget()->isEnabled());
+            QTest::mouseClick(form->BT_LanCfgOk->Widget(), Qt::LeftButton);
+        }
+        if (formDone) formDone(s, e);
+    };
+    form->ED_IpAddr->SetText("192.0.2.121");
+    form->BT_LanCfgOk->Click();
+    dev->clearFaults();
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false}));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    EXPECT_EQ(pingSends, 3) << "one Apply";
+    EXPECT_EQ(dev->takeSetLog(), kLanWrite);
+    EXPECT_EQ(waitTexts, (std::vector<std::string>{
+                             "Please wait...|Judge the IP whether can be used.",
+                             "Settings saved.|The system IP will be 192.0.2.121"}));
+    EXPECT_TRUE(form->BT_LanCfgOk->Widget()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lan, LanSecondClick,
+    ::testing::Values(SecondClickCase{"Pool", &TFM_LanCfg::PoolRequest, true},
+                      SecondClickCase{"StaticPool", &TFM_LanCfg::StaticPoolRequest, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lan, DynamicAsksFirstAndLeavesTheAddressOut) {
     Open();

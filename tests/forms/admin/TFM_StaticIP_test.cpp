@@ -1,7 +1,8 @@
 // The ping check (echo attempts, which replies count, no ICMP at all, the
 // real one against 127.0.0.1), the address numbers of the pool checks in
 // both variants, the MAC comparison, and the static pool entry dialog
-// opened from the DHCP form: add, set, moving a MAC, every refusal.
+// opened from the DHCP form: add, set, moving a MAC, every refusal, the
+// question when the address cannot be pinged.
 #include "forms/admin/TFM_StaticIP.h"
 
 #include "binding/QvSNMPRequest2Edits.h"
@@ -436,17 +437,68 @@ TEST_F(StaticIP, RefusedSetKeepsTheEntry) {
     EXPECT_EQ(Row(2, 2), "hex:0050C2AABB02");
 }
 
-TEST_F(StaticIP, NoIcmpRefusesInsteadOfPassing) {
+// Where this program may not send ICMP the user decides about the address.
+struct NoIcmpCase {
+    const char* name;
+    int answer;
+    bool written;
+};
+void PrintTo(const NoIcmpCase& c, std::ostream* os) { *os << c.name; }
+
+class StaticIPNoIcmp : public StaticIP, public ::testing::WithParamInterface<NoIcmpCase> {};
+
+TEST_P(StaticIPNoIcmp, AsksWhetherToUseTheAddress) {
     Open();
     SetIcmpChannelFactory([] { return std::unique_ptr<IcmpChannel>(); });
+    ui.Boxes().Answer(GetParam().answer);
     Enter({{&TFM_StaticIP::Ed_AsgIP, "192.0.2.70"},
            {&TFM_StaticIP::Ed_AsgMac, "0050C2DDEE01"},
            {&TFM_StaticIP::Ed_SubMask, "255.255.255.0"},
            {&TFM_StaticIP::Ed_Gatway, "192.0.2.254"}});
     form->Bt_Add->Click();
-    EXPECT_EQ(Boxes(),
-              std::vector<std::string>{"Warning: Reject: The IP could not be checked for use."});
-    EXPECT_TRUE(dev->takeSetLog().empty());
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_EQ(ui.Boxes().Last().text, "The IP could not be checked for use. Use it anyway?");
+    EXPECT_EQ(ui.Boxes().Last().caption, "Warning");
+    EXPECT_EQ(ui.Boxes().UnexpectedCount(), 0) << "a Yes/No question";
+    EXPECT_EQ(Row(3, 1), GetParam().written ? "192.0.2.70" : "0.0.0.0");
+    EXPECT_EQ(dev->takeSetLog().empty(), !GetParam().written);
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialog, StaticIPNoIcmp,
+                         ::testing::Values(NoIcmpCase{"Yes", mrYes, true},
+                                           NoIcmpCase{"No", mrNo, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The pool and system address checks refuse when those could not be read.
+struct UnreadCase {
+    const char* name;
+    const char* oid; // whose reads fail
+    std::string box;
+};
+void PrintTo(const UnreadCase& c, std::ostream* os) { *os << c.name; }
+
+class StaticIPUnread : public StaticIP, public ::testing::WithParamInterface<UnreadCase> {};
+
+TEST_P(StaticIPUnread, RefusesInsteadOfPassing) {
+    ASSERT_TRUE(dev->fault(GetParam().oid, "noSuchName", "get"));
+    Open();
+    Enter({{&TFM_StaticIP::Ed_AsgIP, "192.0.2.70"},
+           {&TFM_StaticIP::Ed_AsgMac, "0050C2DDEE01"},
+           {&TFM_StaticIP::Ed_SubMask, "255.255.255.0"},
+           {&TFM_StaticIP::Ed_Gatway, "192.0.2.254"}});
+    form->Bt_Add->Click();
+    dev->clearFaults();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{GetParam().box});
+    EXPECT_TRUE(dev->takeSetLog().empty());
+    EXPECT_EQ(Row(3, 1), "0.0.0.0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, StaticIPUnread,
+    ::testing::Values(UnreadCase{"Pool", "qvEnterprise.11.37.4.2.7.2",
+                                 "Warning: Reject: The DHCP Server IP pool could not be read."},
+                      UnreadCase{"SystemAddress", "qvEnterprise.11.37.4.1.2.2",
+                                 "Warning: Reject: The system IP could not be read."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
