@@ -240,7 +240,11 @@ void TFM_RogueForm::RereadFailedOpening() {
         formparts::ReadKeepingFailure(g, failure);
         g->mode = 1;
     }
+    // What still fails was boxed when the form opened: the panel tells it
+    // again, a box on every scan would not.
     openingFailure_ = failure.text;
+    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this))
+        if (!g->busy) g->ReadFailureShown();
 }
 
 void TFM_RogueForm::OpeningReadDone() {
