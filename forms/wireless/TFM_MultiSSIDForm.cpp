@@ -205,6 +205,10 @@ void TFM_MultiSSIDForm::FormCreate(TObject*) {
         newNames ? &mib::wlApModeNewNamesList : &mib::wlApModeList;
     ApSuperGGroup->AssociateComboBox(0, AP_ModeComboBox);
     ApSuperGGroup->AssociateComboBox(1, Supermode_ComboBox);
+    // Its answer may come after the master's: its failure is told then.
+    ApSuperGGroup->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
+        if (e && e->Code != 0 && masterAnswered_) ShowFirstReadFailure();
+    };
 
     ReadNow(VlanGroup.get());
     StartMasterRead();
@@ -248,13 +252,23 @@ void TFM_MultiSSIDForm::ApplyDisplayRules() {
     FillSecurityLists();
     VlanRule();
     for (int n = 0; n < kGuests; ++n) GuestRule(n);
-    // The first read that failed is told in the status bar.
+    ShowFirstReadFailure();
+}
+
+void TFM_MultiSSIDForm::ShowFirstReadFailure() {
+    // The first read that failed is told in the status bar, and no box
+    // repeats it.
+    bool told = false;
     for (QvSNMPRequest2Edits* g : {VlanGroup.get(), MasterGroup.get(), GuestGroup[0].get(),
-                                   GuestGroup[1].get(), GuestGroup[2].get()}) {
+                                   GuestGroup[1].get(), GuestGroup[2].get(), ApSuperGGroup.get()}) {
         if (!Unread(g)) continue;
-        const std::string& text = g->LastReadFailure().Message;
-        StatusBar1->SetSimpleText(text.empty() ? "(QvSNMP++) " + g->request.vars.Name : text);
-        break;
+        if (!told) {
+            const std::string& text = g->LastReadFailure().Message;
+            StatusBar1->SetSimpleText(text.empty() ? "(QvSNMP++) " + g->request.vars.Name
+                                                   : text);
+            told = true;
+        }
+        g->ReadFailureShown();
     }
 }
 
@@ -536,7 +550,9 @@ void TFM_MultiSSIDForm::Bt_ApplyClick(TObject*) {
     const QvSNMPVarList& mv = MasterGroup->request.vars;
     for (int i = 0; i < mv.Count(); ++i)
         masterSends = masterSends || mv.Item(i)->Access == QvAccess::ReadWrite;
-    if (masterSends) writes_.Add(MasterGroup.get());
+    // An unread master is left to the sequence, which names it before it
+    // writes the rest.
+    if (masterSends || Unread(MasterGroup.get())) writes_.Add(MasterGroup.get());
     for (auto& g : GuestGroup) writes_.Add(g.get());
     writes_.Start([this](bool ok, const QvSNMPError&) { WriteDone(ok); });
 }

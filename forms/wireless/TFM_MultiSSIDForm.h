@@ -81,6 +81,7 @@ public:
 
     // The display rules, run once the master entry has answered.
     void ApplyDisplayRules();
+    void ShowFirstReadFailure();
     void VlanRule();
     void GuestRule(int n);
     void GuestKeyRule(int n);

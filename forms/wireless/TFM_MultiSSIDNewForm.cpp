@@ -271,6 +271,7 @@ void TFM_MultiSSIDNewForm::FormCreate(TObject*) {
     Priority = NewGroup(mib::mssidPriorityTable, MVT_SV, true);
     Priority->caption = "Priority by SSID";
     Priority->AssociateControl(0, CheckBox_Priority);
+    Priority->probe = true;
     // A device without the priority state answers no value: not a failure.
     PrioritySupported = formparts::ReadNow(Priority.get()) && Priority->ReadSucceeded();
     CheckBox_Priority->SetVisible(PrioritySupported);
@@ -338,20 +339,26 @@ void TFM_MultiSSIDNewForm::FormCreate(TObject*) {
     Account->AssociateEdits(mib::mssidAccountServerVar, "%s", Ed_AcntServ);
     Account->AssociateEdits(mib::mssidAccountPortVar, "%u{n1x65535}", Ed_AcntPort);
     Account->AssociateComboBox(mib::mssidAccountModeVar, CB_AcntMode);
+    // Like the priority state: firmware without accounting answers no value.
+    Account->probe = true;
     AccountSupported = formparts::ReadNow(Account.get()) && Account->ReadSucceeded();
     GroupVisibility();
     GreyUnreadGroups();
     ApplyBtn->SetEnabled(MssidState->ReadSucceeded() || VlanState->ReadSucceeded());
     if (opening_.Any()) {
         SetPanel(opening_.text);
-        // Shown as a failed read of the opening is: the application's box.
+        // Shown as a failed read of the opening is: the application's box,
+        // the only one.
+        for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this))
+            g->ReadFailureShown();
         Application->ShowException(Exception(opening_.text, opening_.code));
     }
 }
 
 void TFM_MultiSSIDNewForm::GreyUnreadGroups() {
+    // The probes too: the layer leaves their controls as the read left them.
     for (QvSNMPRequest2Edits* g : {ApMode.get(), MssidState.get(), VlanState.get(),
-                                   GroupKey.get(), Radius.get()})
+                                   GroupKey.get(), Radius.get(), Priority.get(), Account.get()})
         formparts::GreyUnread(g);
 }
 
@@ -361,7 +368,9 @@ void TFM_MultiSSIDNewForm::TableReadDone(QvSNMPRequest2Controls*, QvSNMPError* e
     const bool afterRefusal = rereadAfterRefusal_;
     rereadAfterRefusal_ = false;
     if (error && error->Code != 0) {
+        // The panel is where this form tells a failed table read.
         SetPanel(error->Message);
+        SsidTable->ReadFailureShown();
         GreyUnreadTable();
         return;
     }
@@ -375,7 +384,7 @@ void TFM_MultiSSIDNewForm::TableReadDone(QvSNMPRequest2Controls*, QvSNMPError* e
         return;
     }
     // A single group that failed at the opening is still unread.
-    SetPanel(opening_.Any() ? opening_.text : "Get OK!");
+    SetPanel(opening_.Any() ? opening_.text : QvReadOutcomeText(this, "Get OK!"));
 }
 
 TFM_MultiSSIDNewForm::EntryInput TFM_MultiSSIDNewForm::TakeEntryInput() const {
@@ -1216,7 +1225,13 @@ void TFM_MultiSSIDNewForm::ApplyBtnClick(TObject*) {
 void TFM_MultiSSIDNewForm::CancelBtnClick(TObject*) { Close(); }
 
 void TFM_MultiSSIDNewForm::FormCloseQuery(TObject*, bool& canClose) {
-    // Closing waits only for work still on its way, so a failed read
-    // never locks the form open.
-    canClose = !Outstanding();
+    // A read on its way does not hold the window: closing gives it up. A
+    // save or Apply still writing does, so that no entry is left half
+    // written; a write ends by itself, answered or timed out.
+    canClose = !Writing();
+}
+
+bool TFM_MultiSSIDNewForm::Writing() const {
+    return writes_.Running() ||
+           (SsidTable && (SavePending || (SsidTable->busy && SsidTable->lastOperation == 1)));
 }

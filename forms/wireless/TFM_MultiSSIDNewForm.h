@@ -155,6 +155,8 @@ public:
 
     // Whether a table read or write, a save or an Apply is outstanding.
     bool Outstanding() const;
+    // A save or Apply whose writes are still on their way.
+    bool Writing() const;
     bool Wide() const;
     // The device's row of an entry (0 the primary), or null.
     TListItem* HiddenRow(int entry) const;

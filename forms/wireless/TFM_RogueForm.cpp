@@ -198,6 +198,9 @@ void TFM_RogueForm::FormCreate(TObject*) {
         // The bar shows its panels, so a simple text would go unseen: the
         // failure goes where this form reports, and in a box.
         SetPanelText(failure);
+        // This box tells the opening's failures: none of the layer's repeats it.
+        openingBoxShown_ = true;
+        OpeningReadDone();
         MessageBox(this, failure, "Error", MB_OK | MB_ICONERROR);
         Cancel_Btn->SetEnabled(true);
     }
@@ -218,7 +221,6 @@ void TFM_RogueForm::MaskControlsRule() {
 }
 
 void TFM_RogueForm::RereadFailedOpening() {
-    if (openingFailure_.empty()) return;
     formparts::OpeningFailure failure;
     if (RadioGroup && !RadioGroup->ReadSucceeded())
         formparts::ReadKeepingFailure(RadioGroup.get(), failure);
@@ -227,7 +229,31 @@ void TFM_RogueForm::RereadFailedOpening() {
         MasksToCheckBoxes();
         MaskControlsRule();
     }
+    // Whether the firmware has the protection: a time-out told nothing.
+    if (SupportGroup && SupportGroup->ReadFailed()) ReadProtection();
+    // The others are read at once too, before the scan uses their groups:
+    // a failure of the opening is no longer told once the device answered.
+    for (QvSNMPRequest2Edits* g : {DetectGroup.get(), AddGroup.get(), DelDetectGroup.get(),
+                                   DelListedGroup.get(), ListGroup.get(), ProtectionGroup.get()}) {
+        if (!g || !g->ReadFailed() || g->busy) continue;
+        g->mode = 0;
+        formparts::ReadKeepingFailure(g, failure);
+        g->mode = 1;
+    }
+    // What still fails was boxed when the form opened: the panel tells it
+    // again, a box on every scan would not.
     openingFailure_ = failure.text;
+    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this))
+        if (!g->busy) g->ReadFailureShown();
+}
+
+void TFM_RogueForm::OpeningReadDone() {
+    if (!openingBoxShown_) return;
+    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this))
+        g->ReadFailureShown();
+    for (const QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live())
+        if (g->owner == this && g->ReadState() == QvReadState::Running) return;
+    openingBoxShown_ = false; // the opening's reads are over
 }
 
 bool TFM_RogueForm::MasksRead() const { return MaskGroup && MaskGroup->ReadSucceeded(); }
@@ -253,18 +279,23 @@ void TFM_RogueForm::StartUp(std::string& failure) {
     DetectGroup = NewGroup(this, mib::rogueDetectTable, SVT_SV, 0, 1, "Detect");
     DetectGroup->AssociateComboBox(0, DetectRogueCoBox);
     DetectGroup->OnWriteDone = done(&TFM_RogueForm::DetectDone);
+    const auto opening = [this](QvSNMPRequest2Controls*, QvSNMPError*) { OpeningReadDone(); };
+    DetectGroup->OnReadDone = opening;
     DetectGroup->Read();
     AddGroup = NewGroup(this, mib::rogueAddTable, SVT_SV, 0, 1, "Add");
     AddGroup->AssociateEdits(0, "%u", AddCoBox);
     AddGroup->OnWriteDone = done(&TFM_RogueForm::AddDone);
+    AddGroup->OnReadDone = opening;
     AddGroup->Read();
     DelDetectGroup = NewGroup(this, mib::rogueDeleteResultTable, SVT_SV, 0, 1, "Delete");
     DelDetectGroup->AssociateEdits(0, "%u", DelDetcetEdit);
     DelDetectGroup->OnWriteDone = done(&TFM_RogueForm::DeleteDetectedDone);
+    DelDetectGroup->OnReadDone = opening;
     DelDetectGroup->Read();
     DelListedGroup = NewGroup(this, mib::rogueDeleteListedTable, SVT_SV, 0, 1, "Delete");
     DelListedGroup->AssociateEdits(0, "%u", DelCoBox);
     DelListedGroup->OnWriteDone = done(&TFM_RogueForm::DeleteListedDone);
+    DelListedGroup->OnReadDone = opening;
     DelListedGroup->Read();
 
     ResultGroup = NewGroup(this, mib::rogueResultTable, MVT_UMV, 1, 1, "Rogue AP");
@@ -282,19 +313,25 @@ void TFM_RogueForm::StartUp(std::string& failure) {
     // means that.
     SupportGroup = NewGroup(this, mib::rogueSupportTable, SVT_SV, 0, 0, "Support");
     SupportGroup->AssociateEdits(0, "%s", Ed_RogueSupport);
-    if (!SupportGroup->Read()) Ed_RogueSupport->SetText("");
+    SupportGroup->probe = true;
+    ReadProtection();
+    if (BSSTypRadGrp->ItemIndex() < 0) BSSTypRadGrp->SetItemIndex(0);
+}
 
+void TFM_RogueForm::ReadProtection() {
+    if (!SupportGroup->Read()) Ed_RogueSupport->SetText("");
     protectionSupported = DecimalOr(Ed_RogueSupport->Text(), 0) == 1;
     Lab_RogueAP->SetVisible(protectionSupported);
     CB_RogueAP->SetVisible(protectionSupported);
-    if (protectionSupported) {
-        ProtectionGroup = NewGroup(this, mib::rogueProtectionTable, SVT_SV, 0, 1, "Protection");
-        ProtectionGroup->caption = "Rogue AP Protection";
-        ProtectionGroup->request.Timeout = g_DefaultTimeout; // the only one without its own
-        ProtectionGroup->AssociateComboBox(0, CB_RogueAP);
-        ProtectionGroup->Read();
-    }
-    if (BSSTypRadGrp->ItemIndex() < 0) BSSTypRadGrp->SetItemIndex(0);
+    if (!protectionSupported || ProtectionGroup) return;
+    ProtectionGroup = NewGroup(this, mib::rogueProtectionTable, SVT_SV, 0, 1, "Protection");
+    ProtectionGroup->caption = "Rogue AP Protection";
+    ProtectionGroup->request.Timeout = g_DefaultTimeout; // the only one without its own
+    ProtectionGroup->AssociateComboBox(0, CB_RogueAP);
+    ProtectionGroup->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError*) {
+        OpeningReadDone();
+    };
+    ProtectionGroup->Read();
 }
 
 // --- masks -------------------------------------------------------------------------
@@ -399,10 +436,10 @@ void TFM_RogueForm::DetectBtnClick(TObject*) {
     if (!idle || ChainBusy() || writes_.Running() || detectWrites_.Running() || !DetectGroup ||
         DetectGroup->busy)
         return;
-    SetSixButtons(false);
     // What the opening could not read is read again first: the scan then
     // uses the masks the device holds.
     RereadFailedOpening();
+    SetSixButtons(false);
     DetectRogueCoBox->SetItemIndex(1);
     idle = false;
     SetPanelText("Detecting...");
@@ -517,10 +554,11 @@ void TFM_RogueForm::DeleteListedDone(QvSNMPRequest2Controls*, QvSNMPError* error
 std::string TFM_RogueForm::ReadOkText() const {
     // A group of the opening that is still unread is not hidden by a read
     // that went well.
-    return openingFailure_.empty() ? std::string("Get OK!") : openingFailure_;
+    return openingFailure_.empty() ? QvReadOutcomeText(this, "Get OK!") : openingFailure_;
 }
 
 void TFM_RogueForm::ResultRead(QvSNMPRequest2Controls*, QvSNMPError* error) {
+    OpeningReadDone();
     if (CB_Radio->ItemIndex() != 0) DetectBtn->SetEnabled(true);
     for (TButton* b : {AddBtn, DelBtn, ListDelBtn, Apply_Btn, Cancel_Btn}) b->SetEnabled(true);
     // After an add the AP list is still being read.
@@ -529,6 +567,7 @@ void TFM_RogueForm::ResultRead(QvSNMPRequest2Controls*, QvSNMPError* error) {
 }
 
 void TFM_RogueForm::ListRead(QvSNMPRequest2Controls*, QvSNMPError* error) {
+    OpeningReadDone();
     for (TButton* b : {ListDelBtn, Apply_Btn, Cancel_Btn}) b->SetEnabled(true);
     idle = !ChainBusy();
     SetPanelText(Failed(error) ? error->Message : ReadOkText());

@@ -137,6 +137,12 @@ private:
     void RereadFailedOpening();
     std::string ReadOkText() const;
     std::string openingFailure_;
+    // The form's own box told the opening's failures; its reads may still run.
+    bool openingBoxShown_ = false;
+    // Marks the failed reads as told while that box covers them.
+    void OpeningReadDone();
+    // The firmware's protection flag, then (where it has it) the protection.
+    void ReadProtection();
     QvWriteSequence writes_;
     // A scan: the masks (when they were read), then the detect command.
     QvWriteSequence detectWrites_;

@@ -7,6 +7,7 @@
 
 #include "binding/QvSNMPRequest2Edits.h"
 #include "binding/QvWaitIdle.h"
+#include "binding/QvWriteSequence.h"
 #include "ui/Menu.h"
 #include "ui/PageControl.h"
 #include "tests/forms/admin/admin_fixture.h"
@@ -562,8 +563,12 @@ TEST_F(MultiSsidForm, MasterSsidIsNotWrittenUnlessRead) {
     TFM_MultiSSIDForm* f = Open();
     EXPECT_FALSE(f->MasterRead);
     EXPECT_EQ(f->MasterSSIDEdit->Text(), "");
-    Apply();
     EXPECT_EQ(ui.Boxes().Count(), 0) << (ui.Boxes().Count() ? ui.Boxes().Last().text : "");
+    ui.Boxes().Answer(mrYes);
+    Apply();
+    // Only the question naming what stays as it is.
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_EQ(ui.Boxes().Last().text, QvWriteSequence::LeftOutQuestion({"Master SSID"}));
     EXPECT_EQ(waits.size(), 1u);
     const auto log = SetLog();
     EXPECT_EQ(std::find(log.begin(), log.end(), "2.9.2.1.3.1.1"), log.end());

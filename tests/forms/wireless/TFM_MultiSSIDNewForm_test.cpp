@@ -755,13 +755,29 @@ TEST_F(MultiSsidNewForm, ClosesAfterAFailedTableRead) {
     dev->clearFaults();
 }
 
-// While the table is on its way the form stays open.
-TEST_F(MultiSsidNewForm, StaysOpenWhileTheTableIsRead) {
+// The table on its way does not hold the form: closing gives the read up.
+TEST_F(MultiSsidNewForm, ClosesWhileTheTableIsRead) {
     form.reset(NewForm<TFM_MultiSSIDNewForm>(Application));
     EXPECT_TRUE(form->Outstanding());
-    EXPECT_FALSE(form->CloseQuery());
-    Idle();
     EXPECT_TRUE(form->CloseQuery());
+    form.reset();
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+}
+
+// A save still writing holds the form, so that no entry is left half
+// written; once its writes are through, the form closes.
+TEST_F(MultiSsidNewForm, StaysOpenWhileASaveWrites) {
+    Poke(Cell(6, 1), "1");
+    Open();
+    Entry(2);
+    form->SaveButtonClick(nullptr);
+    ASSERT_TRUE(form->SavePending);
+    EXPECT_FALSE(form->CloseQuery());
+    ASSERT_TRUE(QvWaitWhile(
+        [this] { return form->SavePending || form->SsidTable->lastOperation == 1; }, 20000));
+    EXPECT_TRUE(form->CloseQuery());
+    Idle();
+    EXPECT_EQ(Panel(), "Get OK!");
 }
 
 // The VLAN state, Super G mode and group key interval are the settings the

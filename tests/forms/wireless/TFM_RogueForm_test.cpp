@@ -434,6 +434,28 @@ TEST_F(RogueForm, DetectWorksAfterAFailedOpening) {
     }
 }
 
+// An object that stays missing is boxed once, when the form opens; each scan
+// reads it again and tells it in the panel, with no box of its own and no
+// success over it.
+TEST_F(RogueForm, AnObjectStillMissingIsBoxedOnlyAtOpening) {
+    ASSERT_TRUE(dev->fault(kAp + "2.10.4.2.1.0", "noSuchName", "get"));
+    TFM_RogueForm* f = Open();
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    const std::string failure = ui.Boxes().Last().text;
+    EXPECT_FALSE(failure.empty());
+    EXPECT_NE(Panel(), "Get OK!");
+    for (int scan = 0; scan < 2; ++scan) {
+        SCOPED_TRACE(scan);
+        f->DetectBtnClick(nullptr);
+        ASSERT_TRUE(Settle());
+        ASSERT_TRUE(f->DetectWaitTimer->Enabled()) << Panel();
+        f->DetectWaitTimer->Fire();
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(ui.Boxes().Count(), 1);
+        EXPECT_NE(Panel().find(failure), std::string::npos) << Panel();
+    }
+}
+
 // Closing while a scan waits for its answer: the window does not wait for
 // the reply (the command group is still busy when the query returns).
 TEST_F(RogueForm, ClosingDoesNotWaitForAScan) {
