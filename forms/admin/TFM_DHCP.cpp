@@ -287,8 +287,7 @@ void TFM_DHCP::FormCreate(TObject*) {
         StaticListRequest->BindListView(User_ListView, false);
         StaticListRequest->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
             staticListRead_ = !e || e->Code == 0;
-            if (!staticListRead_)
-                SetPanel(StatusBar2, e->Message.empty() ? "Get fail." : e->Message);
+            if (!staticListRead_) ShowStaticListFailure();
         };
         staticListRead_ = false;
         StaticListRequest->Read();
@@ -342,6 +341,26 @@ void TFM_DHCP::ShowReadFailures() {
     const std::string failure = PageOneFailure();
     if (!failure.empty()) SetPanel(StatusBar1, failure);
     if (!functionRead_) SetPanel(StatusBar2, failure);
+    // The first page's panel says what failed there: no box besides.
+    for (QvSNMPRequest2Controls* g :
+         {static_cast<QvSNMPRequest2Controls*>(FunctionRequest.get()),
+          static_cast<QvSNMPRequest2Controls*>(PoolRequest.get()),
+          static_cast<QvSNMPRequest2Controls*>(SystemAddressRequest.get())})
+        if (g && g->ReadFailed()) g->ReadFailureShown();
+}
+
+std::string TFM_DHCP::StaticPageFailure() const {
+    std::string text = ReadFailureText(FunctionRequest.get(), functionRead_);
+    if (text.empty() && StaticPoolRequest && StaticPoolRequest->ReadFailed())
+        text = ReadFailureText(StaticPoolRequest.get(), false);
+    if (text.empty() && StaticListRequest && StaticListRequest->ReadFailed())
+        text = ReadFailureText(StaticListRequest.get(), false);
+    return text.empty() ? PageOneFailure() : text;
+}
+
+void TFM_DHCP::ShowStaticListFailure() {
+    if (StaticListRequest && StaticListRequest->ReadFailed()) StaticListRequest->ReadFailureShown();
+    SetPanel(StatusBar2, StaticPageFailure());
 }
 
 std::string TFM_DHCP::PageOneFailure() const {
@@ -430,8 +449,10 @@ bool TFM_DHCP::StaticListKnown() {
     if (!StaticListRequest) return false;
     // Never read, or the read failed: ask once more before judging.
     if (!staticListRead_ && !StaticListRequest->busy) ReadStaticLists();
-    if (!WaitForStaticList()) return false;
-    return staticListRead_;
+    if (WaitForStaticList() && staticListRead_) return true;
+    // The caller refuses in its own words.
+    if (StaticListRequest->ReadFailed()) StaticListRequest->ReadFailureShown();
+    return false;
 }
 
 bool TFM_DHCP::WaitForStaticList() {
@@ -445,9 +466,12 @@ bool TFM_DHCP::WaitForStaticList() {
         QvWaitWhile([&list, before] { return list.busy && list.rowsRead == before; }, step);
         if (list.busy && list.rowsRead == before) break;
     }
-    // A walk given up on is left to end by its own time-out: it keeps the
-    // list unjudged meanwhile, and the next read starts afresh.
-    return !list.busy;
+    if (!list.busy) return true;
+    // Given up: the walk counts as failed, and the next read starts afresh.
+    list.GiveUp();
+    staticListRead_ = false;
+    ShowStaticListFailure();
+    return false;
 }
 
 bool TFM_DHCP::SystemAddressKnown() {
@@ -457,6 +481,8 @@ bool TFM_DHCP::SystemAddressKnown() {
     } catch (const std::exception&) {
         systemRead_ = false;
     }
+    // The caller refuses in its own words.
+    if (SystemAddressRequest->ReadFailed()) SystemAddressRequest->ReadFailureShown();
     return systemRead_;
 }
 
@@ -699,11 +725,18 @@ void TFM_DHCP::ShowListingWait() {
 
 void TFM_DHCP::StaticPoolDone(QvSNMPRequest2Controls*, QvSNMPError* error, bool write) {
     const std::string text = error ? error->Message : std::string();
-    // A group of the first page that could not be read stays reported there.
-    const std::string pageOne = PageOneFailure();
-    SetPanel(StatusBar1, pageOne.empty() ? text : pageOne);
-    SetPanel(StatusBar2, functionRead_ ? text : pageOne);
     const bool ok = !error || error->Code == 0;
+    // A read that failed stays reported: a later success does not hide it.
+    // A refused write is said in its own words.
+    if (ok || !write) {
+        const std::string pageOne = PageOneFailure();
+        const std::string statics = StaticPageFailure();
+        SetPanel(StatusBar1, pageOne.empty() ? (statics.empty() ? text : statics) : pageOne);
+        SetPanel(StatusBar2, statics.empty() ? text : statics);
+    } else {
+        SetPanel(StatusBar1, text);
+        SetPanel(StatusBar2, text);
+    }
     if (!write) {
         staticPoolRead_ = ok;
         if (ok) staticRows_ = LV_StaticPoolSet->Items().Count();
@@ -748,6 +781,17 @@ void TFM_DHCP::Bt_RfrshClick(TObject*) {
     SetPanel(StatusBar2, kListing);
     StaticPoolRequest->Read();
     ReadStaticLists();
+    // Every other group whose read failed is asked again too.
+    for (New_req2Edit* list : {CurrentDynamicRequest.get(), CurrentStaticRequest.get()})
+        if (list && list->ReadFailed()) list->rowNumber = 1;
+    if (QvRereadFailed(this) == 0) return;
+    poolRead_ = PoolRequest && PoolRequest->ReadSucceeded();
+    functionRead_ = FunctionRequest && FunctionRequest->ReadSucceeded();
+    systemRead_ = SystemAddressRequest && SystemAddressRequest->ReadSucceeded();
+    if (functionRead_ && CB_Fuction2->ItemIndex() < 0)
+        CB_Fuction2->SetItemIndex(CB_Fuction1->ItemIndex());
+    ShowReadFailures();
+    UpdateFieldState();
 }
 
 void TFM_DHCP::Bt_RefreshClick(TObject* sender) { Bt_RfrshClick(sender); }
