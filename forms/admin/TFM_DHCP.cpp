@@ -94,7 +94,7 @@ bool IsNoAddress(const std::string& text) {
 
 TFM_DHCP::TFM_DHCP(TComponent* owner) : TForm(owner) {
     FM_DHCP = this;
-    SetFrame({.name = "FM_DHCP", .caption = "Advanced \\ DHCP Server", .clientWidth = 560,
+    SetFrame({.name = "FM_DHCP", .caption = "Advanced \\ DHCP Server", .clientWidth = 700,
               .clientHeight = 420});
 
     PageControl1 = new TPageControl(this);
@@ -135,8 +135,8 @@ TFM_DHCP::TFM_DHCP(TComponent* owner) : TForm(owner) {
     CB_Status->SetName("CB_Status");
     CB_Status->SetStyle(csDropDownList);
     CB_Status->SetBounds(250, 268, 100, 22);
-    Bt_Apply = Button(p, "Bt_Apply", "Apply", 330, 310);
-    Bt_Cancel = Button(p, "Bt_Cancel", "Cancel", 420, 310);
+    Bt_Apply = Button(p, "Bt_Apply", "Apply", 512, 310);
+    Bt_Cancel = Button(p, "Bt_Cancel", "Cancel", 602, 310);
     StatusBar1 = Bar(p, "StatusBar1");
     Ed_ext = Edit(p, "Ed_ext", 0, 0, 10, 0);
     Ed_ext->SetVisible(false);
@@ -154,12 +154,12 @@ TFM_DHCP::TFM_DHCP(TComponent* owner) : TForm(owner) {
     CB_Fuction2->SetBounds(250, 12, 150, 22);
     LV_StaticPoolSet = List(p, "LV_StaticPoolSet", 0, 0, 10, 10);
     LV_StaticPoolSet->SetVisible(false);
-    User_ListView = List(p, "User_ListView", 12, 44, 530, 250);
+    User_ListView = List(p, "User_ListView", 12, 44, 670, 250);
     Bt_Rfrsh = Button(p, "Bt_Rfrsh", "Refresh", 12, 304);
     Bt_Add = Button(p, "Bt_Add", "Add", 100, 304);
     Bt_Set = Button(p, "Bt_Set", "Set", 188, 304);
     Bt_Del = Button(p, "Bt_Del", "Del", 276, 304);
-    StaticApply = Button(p, "StaticApply", "Apply", 462, 304);
+    StaticApply = Button(p, "StaticApply", "Apply", 602, 304);
     Bt_Set->SetEnabled(false);
     Bt_Del->SetEnabled(false);
     StatusBar2 = Bar(p, "StatusBar2");
@@ -167,15 +167,15 @@ TFM_DHCP::TFM_DHCP(TComponent* owner) : TForm(owner) {
     // Page 3: what the server has handed out.
     p = TabSheet3;
     NewLabel(p, p, "Current DHCP Dynamic Pools", 12, 8);
-    LV_DynPool = List(p, "LV_DynPool", 12, 26, 440, 130);
-    Bt_RefreshDynamicPool = Button(p, "Bt_RefreshDynamicPool", "Refresh", 462, 26);
+    LV_DynPool = List(p, "LV_DynPool", 12, 26, 580, 130);
+    Bt_RefreshDynamicPool = Button(p, "Bt_RefreshDynamicPool", "Refresh", 602, 26);
     StatusBar3 = new TStatusBar(p);
     StatusBar3->SetName("StatusBar3");
-    StatusBar3->SetBounds(12, 158, 440, 20);
+    StatusBar3->SetBounds(12, 158, 580, 20);
     StatusBar3->SetSimplePanel(true);
     NewLabel(p, p, "Current DHCP Static Pools", 12, 186);
-    LV_StaticPool = List(p, "LV_StaticPool", 12, 204, 440, 110);
-    Bt_RefreshStaticPool = Button(p, "Bt_RefreshStaticPool", "Refresh", 462, 204);
+    LV_StaticPool = List(p, "LV_StaticPool", 12, 204, 580, 110);
+    Bt_RefreshStaticPool = Button(p, "Bt_RefreshStaticPool", "Refresh", 602, 204);
     StatusBar4 = Bar(p, "StatusBar4");
     StatusBar4->SetSimplePanel(true);
 
@@ -384,7 +384,8 @@ void TFM_DHCP::UpdateFieldState() {
              CB_Status})
         c->SetEnabled(pool);
     const bool statics = functionRead_ && CB_Fuction2->ItemIndex() == 1;
-    Bt_Rfrsh->SetEnabled(statics);
+    // Refresh is also how a function that could not be read is asked again.
+    Bt_Rfrsh->SetEnabled(statics || !functionRead_);
     LV_StaticPoolSet->SetEnabled(statics);
     User_ListView->SetEnabled(statics);
     User_ListView->SetColor(statics ? clWindow : clBtnFace);
