@@ -529,6 +529,9 @@ TEST_F(DHCPGiveUp, TheStaticListReadsAgainAndItsCheckFires) {
         << "a list whose walk gave up is not judged";
     ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }));
     EXPECT_TRUE(dev->takeSetLog().empty());
+    EXPECT_TRUE(form->StaticPoolRequest->ReadSucceeded());
+    EXPECT_EQ(form->StatusBar2->Panels()[0]->Text(), "(SNMPClass) SNMP request timed out!")
+        << "the table's later read does not hide the list's failure";
 
     // The device answers again: the list reads, and its check fires.
     ui.Boxes().Clear();
