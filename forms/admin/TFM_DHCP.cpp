@@ -94,7 +94,7 @@ bool IsNoAddress(const std::string& text) {
 
 TFM_DHCP::TFM_DHCP(TComponent* owner) : TForm(owner) {
     FM_DHCP = this;
-    SetFrame({.name = "FM_DHCP", .caption = "Advanced \\ DHCP Server", .clientWidth = 560,
+    SetFrame({.name = "FM_DHCP", .caption = "Advanced \\ DHCP Server", .clientWidth = 700,
               .clientHeight = 420});
 
     PageControl1 = new TPageControl(this);
@@ -135,8 +135,8 @@ TFM_DHCP::TFM_DHCP(TComponent* owner) : TForm(owner) {
     CB_Status->SetName("CB_Status");
     CB_Status->SetStyle(csDropDownList);
     CB_Status->SetBounds(250, 268, 100, 22);
-    Bt_Apply = Button(p, "Bt_Apply", "Apply", 330, 310);
-    Bt_Cancel = Button(p, "Bt_Cancel", "Cancel", 420, 310);
+    Bt_Apply = Button(p, "Bt_Apply", "Apply", 512, 310);
+    Bt_Cancel = Button(p, "Bt_Cancel", "Cancel", 602, 310);
     StatusBar1 = Bar(p, "StatusBar1");
     Ed_ext = Edit(p, "Ed_ext", 0, 0, 10, 0);
     Ed_ext->SetVisible(false);
@@ -154,12 +154,12 @@ TFM_DHCP::TFM_DHCP(TComponent* owner) : TForm(owner) {
     CB_Fuction2->SetBounds(250, 12, 150, 22);
     LV_StaticPoolSet = List(p, "LV_StaticPoolSet", 0, 0, 10, 10);
     LV_StaticPoolSet->SetVisible(false);
-    User_ListView = List(p, "User_ListView", 12, 44, 530, 250);
+    User_ListView = List(p, "User_ListView", 12, 44, 670, 250);
     Bt_Rfrsh = Button(p, "Bt_Rfrsh", "Refresh", 12, 304);
     Bt_Add = Button(p, "Bt_Add", "Add", 100, 304);
     Bt_Set = Button(p, "Bt_Set", "Set", 188, 304);
     Bt_Del = Button(p, "Bt_Del", "Del", 276, 304);
-    StaticApply = Button(p, "StaticApply", "Apply", 462, 304);
+    StaticApply = Button(p, "StaticApply", "Apply", 602, 304);
     Bt_Set->SetEnabled(false);
     Bt_Del->SetEnabled(false);
     StatusBar2 = Bar(p, "StatusBar2");
@@ -167,15 +167,15 @@ TFM_DHCP::TFM_DHCP(TComponent* owner) : TForm(owner) {
     // Page 3: what the server has handed out.
     p = TabSheet3;
     NewLabel(p, p, "Current DHCP Dynamic Pools", 12, 8);
-    LV_DynPool = List(p, "LV_DynPool", 12, 26, 440, 130);
-    Bt_RefreshDynamicPool = Button(p, "Bt_RefreshDynamicPool", "Refresh", 462, 26);
+    LV_DynPool = List(p, "LV_DynPool", 12, 26, 580, 130);
+    Bt_RefreshDynamicPool = Button(p, "Bt_RefreshDynamicPool", "Refresh", 602, 26);
     StatusBar3 = new TStatusBar(p);
     StatusBar3->SetName("StatusBar3");
-    StatusBar3->SetBounds(12, 158, 440, 20);
+    StatusBar3->SetBounds(12, 158, 580, 20);
     StatusBar3->SetSimplePanel(true);
     NewLabel(p, p, "Current DHCP Static Pools", 12, 186);
-    LV_StaticPool = List(p, "LV_StaticPool", 12, 204, 440, 110);
-    Bt_RefreshStaticPool = Button(p, "Bt_RefreshStaticPool", "Refresh", 462, 204);
+    LV_StaticPool = List(p, "LV_StaticPool", 12, 204, 580, 110);
+    Bt_RefreshStaticPool = Button(p, "Bt_RefreshStaticPool", "Refresh", 602, 204);
     StatusBar4 = Bar(p, "StatusBar4");
     StatusBar4->SetSimplePanel(true);
 
@@ -287,8 +287,7 @@ void TFM_DHCP::FormCreate(TObject*) {
         StaticListRequest->BindListView(User_ListView, false);
         StaticListRequest->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
             staticListRead_ = !e || e->Code == 0;
-            if (!staticListRead_)
-                SetPanel(StatusBar2, e->Message.empty() ? "Get fail." : e->Message);
+            if (!staticListRead_) ShowStaticListFailure();
         };
         staticListRead_ = false;
         StaticListRequest->Read();
@@ -342,6 +341,26 @@ void TFM_DHCP::ShowReadFailures() {
     const std::string failure = PageOneFailure();
     if (!failure.empty()) SetPanel(StatusBar1, failure);
     if (!functionRead_) SetPanel(StatusBar2, failure);
+    // The first page's panel says what failed there: no box besides.
+    for (QvSNMPRequest2Controls* g :
+         {static_cast<QvSNMPRequest2Controls*>(FunctionRequest.get()),
+          static_cast<QvSNMPRequest2Controls*>(PoolRequest.get()),
+          static_cast<QvSNMPRequest2Controls*>(SystemAddressRequest.get())})
+        if (g && g->ReadFailed()) g->ReadFailureShown();
+}
+
+std::string TFM_DHCP::StaticPageFailure() const {
+    std::string text = ReadFailureText(FunctionRequest.get(), functionRead_);
+    if (text.empty() && StaticPoolRequest && StaticPoolRequest->ReadFailed())
+        text = ReadFailureText(StaticPoolRequest.get(), false);
+    if (text.empty() && StaticListRequest && StaticListRequest->ReadFailed())
+        text = ReadFailureText(StaticListRequest.get(), false);
+    return text.empty() ? PageOneFailure() : text;
+}
+
+void TFM_DHCP::ShowStaticListFailure() {
+    if (StaticListRequest && StaticListRequest->ReadFailed()) StaticListRequest->ReadFailureShown();
+    SetPanel(StatusBar2, StaticPageFailure());
 }
 
 std::string TFM_DHCP::PageOneFailure() const {
@@ -365,7 +384,8 @@ void TFM_DHCP::UpdateFieldState() {
              CB_Status})
         c->SetEnabled(pool);
     const bool statics = functionRead_ && CB_Fuction2->ItemIndex() == 1;
-    Bt_Rfrsh->SetEnabled(statics);
+    // Refresh is also how a function that could not be read is asked again.
+    Bt_Rfrsh->SetEnabled(statics || !functionRead_);
     LV_StaticPoolSet->SetEnabled(statics);
     User_ListView->SetEnabled(statics);
     User_ListView->SetColor(statics ? clWindow : clBtnFace);
@@ -430,8 +450,10 @@ bool TFM_DHCP::StaticListKnown() {
     if (!StaticListRequest) return false;
     // Never read, or the read failed: ask once more before judging.
     if (!staticListRead_ && !StaticListRequest->busy) ReadStaticLists();
-    if (!WaitForStaticList()) return false;
-    return staticListRead_;
+    if (WaitForStaticList() && staticListRead_) return true;
+    // The caller refuses in its own words.
+    if (StaticListRequest->ReadFailed()) StaticListRequest->ReadFailureShown();
+    return false;
 }
 
 bool TFM_DHCP::WaitForStaticList() {
@@ -445,9 +467,12 @@ bool TFM_DHCP::WaitForStaticList() {
         QvWaitWhile([&list, before] { return list.busy && list.rowsRead == before; }, step);
         if (list.busy && list.rowsRead == before) break;
     }
-    // A walk given up on is left to end by its own time-out: it keeps the
-    // list unjudged meanwhile, and the next read starts afresh.
-    return !list.busy;
+    if (!list.busy) return true;
+    // Given up: the walk counts as failed, and the next read starts afresh.
+    list.GiveUp();
+    staticListRead_ = false;
+    ShowStaticListFailure();
+    return false;
 }
 
 bool TFM_DHCP::SystemAddressKnown() {
@@ -457,6 +482,8 @@ bool TFM_DHCP::SystemAddressKnown() {
     } catch (const std::exception&) {
         systemRead_ = false;
     }
+    // The caller refuses in its own words.
+    if (SystemAddressRequest->ReadFailed()) SystemAddressRequest->ReadFailureShown();
     return systemRead_;
 }
 
@@ -699,11 +726,18 @@ void TFM_DHCP::ShowListingWait() {
 
 void TFM_DHCP::StaticPoolDone(QvSNMPRequest2Controls*, QvSNMPError* error, bool write) {
     const std::string text = error ? error->Message : std::string();
-    // A group of the first page that could not be read stays reported there.
-    const std::string pageOne = PageOneFailure();
-    SetPanel(StatusBar1, pageOne.empty() ? text : pageOne);
-    SetPanel(StatusBar2, functionRead_ ? text : pageOne);
     const bool ok = !error || error->Code == 0;
+    // A read that failed stays reported: a later success does not hide it.
+    // A refused write is said in its own words.
+    if (ok || !write) {
+        const std::string pageOne = PageOneFailure();
+        const std::string statics = StaticPageFailure();
+        SetPanel(StatusBar1, pageOne.empty() ? (statics.empty() ? text : statics) : pageOne);
+        SetPanel(StatusBar2, statics.empty() ? text : statics);
+    } else {
+        SetPanel(StatusBar1, text);
+        SetPanel(StatusBar2, text);
+    }
     if (!write) {
         staticPoolRead_ = ok;
         if (ok) staticRows_ = LV_StaticPoolSet->Items().Count();
@@ -748,6 +782,17 @@ void TFM_DHCP::Bt_RfrshClick(TObject*) {
     SetPanel(StatusBar2, kListing);
     StaticPoolRequest->Read();
     ReadStaticLists();
+    // Every other group whose read failed is asked again too.
+    for (New_req2Edit* list : {CurrentDynamicRequest.get(), CurrentStaticRequest.get()})
+        if (list && list->ReadFailed()) list->rowNumber = 1;
+    if (QvRereadFailed(this) == 0) return;
+    poolRead_ = PoolRequest && PoolRequest->ReadSucceeded();
+    functionRead_ = FunctionRequest && FunctionRequest->ReadSucceeded();
+    systemRead_ = SystemAddressRequest && SystemAddressRequest->ReadSucceeded();
+    if (functionRead_ && CB_Fuction2->ItemIndex() < 0)
+        CB_Fuction2->SetItemIndex(CB_Fuction1->ItemIndex());
+    ShowReadFailures();
+    UpdateFieldState();
 }
 
 void TFM_DHCP::Bt_RefreshClick(TObject* sender) { Bt_RfrshClick(sender); }

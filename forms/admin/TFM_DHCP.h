@@ -146,6 +146,11 @@ private:
     void ShowReadFailures();
     // The failure of the first page's groups' reads, or "".
     std::string PageOneFailure() const;
+    // The failure the static page reports: the function's, the static
+    // pool's or list's, else the first page's; or "".
+    std::string StaticPageFailure() const;
+    // The static list's failed read, in the static page's panel.
+    void ShowStaticListFailure();
     // Starts the added writes; a refusal shows in the status panels (the
     // static page's too), success waits.
     void StartWrites(bool staticPage);

@@ -117,6 +117,9 @@ void TFM_LanCfg::FormCreate(TObject*) {
             if (poolOk_) return;
             Ed_IPAF->Clear();
             Ed_PoolRan->Clear();
+            // The pool has no controls of its own: the status bar says it,
+            // in place of the settings' "Ok".
+            QvReportReadOutcome(this, StatusBar, std::string());
         };
         PoolRequest->Read();
 
@@ -124,8 +127,10 @@ void TFM_LanCfg::FormCreate(TObject*) {
         StaticPoolRequest->request.vars = QvSNMPVarList(mib::dhcpStaticPoolTable, MVT_UMV, 1);
         StaticPoolRequest->request.Timeout = 10000;
         StaticPoolRequest->BindListView(Static_ListView, true);
-        StaticPoolRequest->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
+        StaticPoolRequest->OnReadDone = [this](QvSNMPRequest2Controls* g, QvSNMPError* e) {
             staticOk_ = Succeeded(e);
+            // Only an Apply reads the table, and it refuses in its own words.
+            if (!staticOk_) g->ReadFailureShown();
         };
 
         if (ReadLan()) {
@@ -207,13 +212,20 @@ bool TFM_LanCfg::PoolKnown() {
         PoolRequest->Read();
         WaitWhileBusy(*PoolRequest, bound);
     }
-    return poolOk_ && !PoolRequest->busy && !Ed_IPAF->Text().empty() && !Ed_PoolRan->Text().empty();
+    const bool known =
+        poolOk_ && !PoolRequest->busy && !Ed_IPAF->Text().empty() && !Ed_PoolRan->Text().empty();
+    // The caller refuses in its own words.
+    if (!known && PoolRequest->ReadFailed()) PoolRequest->ReadFailureShown();
+    return known;
 }
 
 bool TFM_LanCfg::StaticPoolKnown() {
     if (!StaticPoolRequest) return false;
     // A walk still out from an earlier Apply gets no longer.
-    if (StaticPoolRequest->busy && !WaitWhileBusy(*StaticPoolRequest, kTableGraceMs)) return false;
+    if (StaticPoolRequest->busy && !WaitWhileBusy(*StaticPoolRequest, kTableGraceMs)) {
+        StaticPoolRequest->ReadFailureShown();
+        return false;
+    }
     staticOk_ = false;
     StaticPoolRequest->Read();
     TFM_Waiting::Run([](TFM_Waiting& w) {
@@ -223,8 +235,10 @@ bool TFM_LanCfg::StaticPoolKnown() {
         w.RebootFlag = 0;
     });
     // The table may still be arriving when the dialog closes.
-    if (!WaitWhileBusy(*StaticPoolRequest, kTableGraceMs)) return false;
-    return staticOk_;
+    const bool known = WaitWhileBusy(*StaticPoolRequest, kTableGraceMs) && staticOk_;
+    // The caller refuses in its own words.
+    if (!known && StaticPoolRequest->ReadFailed()) StaticPoolRequest->ReadFailureShown();
+    return known;
 }
 
 void TFM_LanCfg::BT_LanCfgOkClick(TObject*) {

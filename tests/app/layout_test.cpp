@@ -53,8 +53,6 @@ lmrtest::LayoutOptions OptionsFor(const std::string& name) {
     lmrtest::LayoutOptions options;
     // The device's description is wider than the edit that shows it.
     if (name == "Information") options.editTextFits = false;
-    // The static pool and mapping lists' columns are wider than the lists.
-    if (name == "TFM_DHCP") options.listColumnsFit = false;
     return options;
 }
 

@@ -266,6 +266,53 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Warning: Reject: The system IP could not be read."}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Refresh asks again for a first-page group whose read failed: once the
+// device answers, its value is back, editable, and the failure is gone.
+struct RereadCase {
+    const char* name;
+    const char* oid;
+    TEdit* TFM_DHCP::*edit; // shows the group's value, or null
+    const char* value;
+};
+void PrintTo(const RereadCase& c, std::ostream* os) { *os << c.name; }
+
+class DHCPReread : public DHCP, public ::testing::WithParamInterface<RereadCase> {};
+
+TEST_P(DHCPReread, RefreshReadsTheFailedGroupAgain) {
+    const RereadCase& c = GetParam();
+    ASSERT_TRUE(dev->fault(c.oid, "noSuchName", "get"));
+    Open();
+    dev->clearFaults();
+    ASSERT_TRUE(form->Bt_Rfrsh->Enabled());
+    form->Bt_Rfrsh->Click();
+    ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }));
+    if (c.edit) {
+        EXPECT_EQ((form.get()->*(c.edit))->Text(), c.value);
+    }
+    EXPECT_EQ(form->CB_Fuction1->Text(), "Enable");
+    EXPECT_EQ(form->CB_Fuction2->ItemIndex(), 1);
+    for (TWinControl* w : std::initializer_list<TWinControl*>{form->CB_Fuction1, form->Ed_IPAF,
+                                                              form->Bt_Apply, form->Bt_Add})
+        EXPECT_TRUE(w->Enabled()) << w->Name();
+    for (TStatusBar* bar : {form->StatusBar1, form->StatusBar2})
+        EXPECT_EQ(bar->Panels()[0]->Text(), "(QvSNMP++) Ok!") << bar->Name();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    // An unchanged Apply now writes the pool as read.
+    form->Bt_ApplyClick(nullptr);
+    ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    EXPECT_FALSE(dev->takeSetLog().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Read, DHCPReread,
+    ::testing::Values(
+        RereadCase{"Function", "qvEnterprise.11.37.4.2.7.1", nullptr, ""},
+        RereadCase{"Pool", "qvEnterprise.11.37.4.2.7.2", &TFM_DHCP::Ed_IPAF, "192.0.2.100"},
+        RereadCase{"SystemAddress", "qvEnterprise.11.37.4.1.2.2", &TFM_DHCP::Ed_ext,
+                   "192.0.2.1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // After a failed read the first page says so, and no edit shows a value the
 // device did not give.
 struct ShownCase {
@@ -482,6 +529,9 @@ TEST_F(DHCPGiveUp, TheStaticListReadsAgainAndItsCheckFires) {
         << "a list whose walk gave up is not judged";
     ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }));
     EXPECT_TRUE(dev->takeSetLog().empty());
+    EXPECT_TRUE(form->StaticPoolRequest->ReadSucceeded());
+    EXPECT_EQ(form->StatusBar2->Panels()[0]->Text(), "(SNMPClass) SNMP request timed out!")
+        << "the table's later read does not hide the list's failure";
 
     // The device answers again: the list reads, and its check fires.
     ui.Boxes().Clear();

@@ -317,6 +317,30 @@ TEST_F(Lan, DeviceSilentAfterTheJudgeDialogEndsInARefusal) {
     EXPECT_TRUE(form->BT_LanCfgOk->Enabled()) << "the form is usable again";
 }
 
+// The Apply that gave up on a silent table leaves nothing behind: once the
+// device answers again, the next Apply reads the table and writes.
+TEST_F(Lan, ApplyAfterGivingUpOnTheTableWrites) {
+    Open();
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.7.3", "timeout", "any", 30000));
+    ui.NextModal([&](TForm* f) {
+        auto* w = dynamic_cast<TFM_Waiting*>(f);
+        ASSERT_NE(w, nullptr);
+        w->Countdown = 0;
+        f->SetModalResult(mrOk);
+    });
+    form->ED_IpAddr->SetText("192.0.2.121");
+    form->BT_LanCfgOk->Click();
+    ASSERT_EQ(Boxes(), std::vector<std::string>{
+                           "Warning: Reject: The static DHCP Server IP pool could not be read."});
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    ui.Boxes().Clear();
+    form->BT_LanCfgOk->Click();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    EXPECT_EQ(dev->takeSetLog(), kLanWrite);
+    EXPECT_EQ(form->StatusBar->SimpleText(), "Set Success!");
+}
+
 // A click on Apply while an Apply waits for a group is no second Apply.
 struct SecondClickCase {
     const char* name;
