@@ -887,9 +887,14 @@ TEST_F(WirelessForm, BackupServersWhoseReadFailedAreLeftOut) {
         }
         dev->takeSetLog();
         ui.Boxes().Clear();
+        // The rest is applied: the one box asks so, naming what stays.
+        ui.Boxes().Answer(mrYes);
         form->Bt_ApplyClick(nullptr);
         ASSERT_TRUE(Idle());
-        EXPECT_EQ(Texts(), std::vector<std::string>{});
+        const auto* unread = std::string(c.name) == "backup radius" ? form->req2BkRadius.get()
+                                                                     : form->req2BkAccount.get();
+        EXPECT_EQ(Texts(), std::vector<std::string>{
+                               QvWriteSequence::LeftOutQuestion({unread->caption})});
         const auto log = dev->takeSetLog();
         EXPECT_FALSE(log.empty());
         for (const auto& o : c.objects) {
