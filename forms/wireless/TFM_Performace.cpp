@@ -363,7 +363,11 @@ void TFM_Performace::FormCreate(TObject*) {
     IgmpRead = ReadOrEmpty(IgmpGroup.get()) || newGeneration;
     rows_[11].shown = IgmpRead;
     Relayout();
-    ShowReadFailure();
+    // With the rate table on its way, its completion tells the outcome.
+    if (rateReadPending_)
+        ShowReadFailure();
+    else
+        ShowReadOutcome();
     if (!rateReadPending_) EnableButtons(true);
 }
 
