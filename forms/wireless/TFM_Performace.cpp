@@ -709,7 +709,7 @@ bool TFM_Performace::CheckRange(TEdit* edit, long lo, long hi, const std::string
                                 bool clear) {
     // Nothing the user can change is checked: a greyed edit keeps the
     // device's value, and an unread one is not written.
-    if (!formparts::Usable(edit) || (MainGroup && MainGroup->ReadFailed())) return true;
+    if (!QvControlEditable(edit)) return true;
     const long n = NumberOf(edit->Text());
     if (n >= lo && n <= hi) return true;
     MessageBox(this,

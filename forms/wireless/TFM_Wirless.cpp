@@ -1827,8 +1827,8 @@ bool TFM_Wirless::CheckSsids() {
     // Only an SSID the user can change is checked: an unread one is not
     // written, and a hidden one stands for the repeater's, checked below.
     const bool unread = Unread(req2SSID);
-    const bool checkA = !unread && formparts::Usable(Ed_SSIDa);
-    const bool checkG = !unread && formparts::Usable(Ed_SSIDg);
+    const bool checkA = !unread && QvControlEditable(Ed_SSIDa);
+    const bool checkG = !unread && QvControlEditable(Ed_SSIDg);
     if ((checkA && Ed_SSIDa->Text().size() > 32) || (checkG && Ed_SSIDg->Text().size() > 32)) {
         Warn("The Max Length of SSID is 32.!", "Warning");
         MacEditRule();
