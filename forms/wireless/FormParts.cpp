@@ -145,6 +145,7 @@ void ShowReadFailure(QvSNMPRequest2Controls* group, TObject* statusBar) {
     group->statusBar = statusBar;
     group->ReportToStatusBar(group->LastReadFailure().Message);
     group->statusBar = own;
+    group->ReadFailureShown(); // no second report by the layer
 }
 
 bool ConstraintsHold(const std::vector<QvSNMPRequest2Edits*>& groups) {
@@ -157,7 +158,7 @@ bool ConstraintsHold(const std::vector<QvSNMPRequest2Edits*>& groups) {
                 continue;
             for (TControl* c : a->controls) {
                 auto* edit = dynamic_cast<TEdit*>(c);
-                if (!edit || !Usable(edit) || edit->ReadOnly()) continue;
+                if (!edit || !QvControlEditable(edit) || edit->ReadOnly()) continue;
                 if (!g->Constraint().CheckNow(edit)) return false;
             }
         }

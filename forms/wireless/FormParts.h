@@ -91,11 +91,12 @@ bool ReadOrEmpty(QvSNMPRequest2Edits* group);
 // form. A form's own Apply checks skip any other control.
 bool Usable(const TControl* c);
 // The failure of the group's last read in a status bar, in the words of the
-// group's own report.
+// group's own report; the layer then shows no box of its own for it.
 void ShowReadFailure(QvSNMPRequest2Controls* group, TObject* statusBar);
 // The input constraints of the edits an Apply will write, checked before
 // the form changes anything of its own: false after the first one's message.
-// Groups whose read failed, and edits the user cannot change, are skipped.
+// Groups whose read failed, and edits the user cannot change
+// (QvControlEditable), are skipped.
 bool ConstraintsHold(const std::vector<QvSNMPRequest2Edits*>& groups);
 // A read of a form's opening whose failure does not end the opening: the
 // first failure is kept, so that the form shows it once all reads are done.

@@ -37,6 +37,16 @@ void Editable(TEdit* e, bool on) {
 
 const char* const kOrdinal[] = {"1st", "2nd", "3rd", "4th"};
 
+// The device may take long to apply keys: its writes wait 50 s. Its reads
+// keep the ordinary time-out, so a silent device does not hold the window.
+constexpr int kWriteTimeout = 5000; // hundredths of a second
+
+void LongWrites(QvSNMPRequest2Edits* g) {
+    const int readTimeout = g->request.Timeout;
+    g->OnBeforeWrite = [g] { g->request.Timeout = kWriteTimeout; };
+    g->OnBeforeRead = [g, readTimeout] { g->request.Timeout = readTimeout; };
+}
+
 // The security servers: a row of labels above a row of edits, per setting.
 constexpr int kServerColumn[] = {8, 140, 296};
 constexpr int kServerEditWidth = 120;
@@ -178,7 +188,7 @@ void TFM_Encrypt::FormCreate(TObject*) {
     const bool bandA = TS_80211a->TabVisible();
     AuthGroup = std::make_unique<QvSNMPRequest2Edits>(this);
     AuthGroup->request.vars = QvSNMPVarList(mib::encryptAuthTable, MVT_SV, 0);
-    AuthGroup->request.Timeout = 5000;
+    LongWrites(AuthGroup.get());
     AuthGroup->mode = 0;
     AuthGroup->caption = "Authentication, Encryption, Valid Key, Key Table";
     if (bandA) {
@@ -227,7 +237,7 @@ void TFM_Encrypt::FormCreate(TObject*) {
     PassPhraseG = std::make_unique<QvSNMPRequest2Edits>(this);
     PassPhraseG->request.vars = QvSNMPVarList(mib::encryptPassPhraseTableG, MVT_SV, 0);
     if (bandA) {
-        PassPhraseA->request.Timeout = 5000;
+        LongWrites(PassPhraseA.get());
         PassPhraseA->mode = 0;
         PassPhraseA->caption = "PassPhrase, Cipher Type, Group Key Update Interval";
         PassPhraseA->AssociateEdits(0, "%s", Ed_PassPha);
@@ -464,6 +474,15 @@ bool TFM_Encrypt::CheckSecurityServer() {
 void TFM_Encrypt::Bt_ApplyClick(TObject*) {
     if (writes_.Running()) return;
     const Auth auth = AuthOf(CB_SecAutha->Text());
+    if (AuthGroup->ReadFailed()) {
+        // Without the device's authentication nothing of the security can be
+        // judged: the sequence ends with that read's failure.
+        writes_.Add(AuthGroup.get());
+        writes_.Start([this](bool, const QvSNMPError&) {
+            StatusBar->SetSimpleText("Setting error!");
+        });
+        return;
+    }
     if (auth == NoAuth) {
         // Nothing known to send: say so instead of ending without a word.
         MessageBox(this, "Please select an Authentication.", "Error", MB_OK | MB_ICONERROR);
@@ -533,7 +552,7 @@ void TFM_Encrypt::Bt_ApplyClick(TObject*) {
                 w.Countdown = 20;
                 w.RebootDelayTicks = 5;
             });
-        } else {
+        } else if (!writes_.Declined()) {
             StatusBar->SetSimpleText("Setting error!");
         }
         ShowKeyTable();

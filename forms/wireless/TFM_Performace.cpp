@@ -252,7 +252,14 @@ void TFM_Performace::FormCreate(TObject*) {
     WifiModeGroup = NewGroup(this, mib::perfWifiModeTable, SVT_SV, 0);
     WifiModeGroup->caption = "Wireless B/G Mode";
     WifiModeGroup->AssociateComboBox(0, CB_Gonly);
+    // The new B/G object tells the firmware's generation: the old one lacks
+    // it, so its failure alone says nothing.
+    WifiModeGroup->probe = true;
     WifiModeRead = ReadOrEmpty(WifiModeGroup.get());
+    // On the new generation every optional row below exists: a read that
+    // fails there is a failure (reported, its row shown greyed, and Apply
+    // asks before it leaves it out). On the old one it means "not there".
+    const bool newGeneration = WifiModeRead;
     if (!WifiModeRead) {
         WifiModeGroup->UnbindVariable(0);
         GonlyGroup = NewGroup(this, mib::perfGonlyTable, MVT_SV, 0);
@@ -266,19 +273,22 @@ void TFM_Performace::FormCreate(TObject*) {
     XRGroup = NewGroup(this, mib::perfXRTable, MVT_SV, 0);
     XRGroup->caption = "XR";
     XRGroup->AssociateComboBox(0, CB_XRa);
-    XRRead = ReadOrEmpty(XRGroup.get());
+    XRGroup->probe = !newGeneration;
+    XRRead = ReadOrEmpty(XRGroup.get()) || newGeneration;
     rows_[8].shown = XRRead;
     AutoScanGroup = NewGroup(this, mib::perfAutoScanTable, MVT_SV, 0);
     AutoScanGroup->AssociateComboBox(0, CB_AuSc);
     WMMGroup = NewGroup(this, mib::perfWMMTable, SVT_SV, 0);
     WMMGroup->caption = "Wireless Qos(WMM)";
     WMMGroup->AssociateComboBox(0, CB_WMM);
-    WMMRead = ReadOrEmpty(WMMGroup.get());
+    WMMGroup->probe = !newGeneration;
+    WMMRead = ReadOrEmpty(WMMGroup.get()) || newGeneration;
     rows_[9].shown = WMMRead;
     PreambleGroup = NewGroup(this, mib::perfPreambleTable, SVT_SV, 0);
     PreambleGroup->caption = "Preamble";
     PreambleGroup->AssociateComboBox(0, CB_Preamble);
-    PreambleRead = ReadOrEmpty(PreambleGroup.get());
+    PreambleGroup->probe = !newGeneration;
+    PreambleRead = ReadOrEmpty(PreambleGroup.get()) || newGeneration;
     rows_[10].shown = PreambleRead;
 
     // 7.-8.
@@ -349,10 +359,15 @@ void TFM_Performace::FormCreate(TObject*) {
     IgmpGroup = NewGroup(this, mib::perfIgmpTable, MVT_SV, 0);
     IgmpGroup->caption = "IGMP Snooping";
     IgmpGroup->AssociateComboBox(0, CB_Snooping);
-    IgmpRead = ReadOrEmpty(IgmpGroup.get());
+    IgmpGroup->probe = !newGeneration;
+    IgmpRead = ReadOrEmpty(IgmpGroup.get()) || newGeneration;
     rows_[11].shown = IgmpRead;
     Relayout();
-    ShowReadFailure();
+    // With the rate table on its way, its completion tells the outcome.
+    if (rateReadPending_)
+        ShowReadFailure();
+    else
+        ShowReadOutcome();
     if (!rateReadPending_) EnableButtons(true);
 }
 
@@ -430,22 +445,27 @@ std::vector<QvSNMPRequest2Controls*> TFM_Performace::WrittenGroups() const {
 }
 
 QvSNMPRequest2Controls* TFM_Performace::UnreadGroup() const {
-    // An optional object the firmware lacks is no failure: its row is simply
-    // not shown. One that answered at opening and no longer does is.
-    const std::pair<const std::unique_ptr<QvSNMPRequest2Edits>*, bool> groups[] = {
-        {&ApModeGroup, true},       {&WifiModeGroup, WifiModeRead},
-        {&GonlyGroup, GonlyRead},   {&XRGroup, XRRead},
-        {&WMMGroup, WMMRead},       {&PreambleGroup, PreambleRead},
-        {&RadioGroup, true},        {&SuperGGroup, true},
-        {&MainGroup, true},         {&RateSupportGroup, true},
-        {&RateStatusGroup, true},   {&IgmpGroup, IgmpRead}};
-    for (const auto& [g, counts] : groups)
-        if (counts && *g && (*g)->ReadFailed()) return g->get();
+    // A probe's failure only says the firmware lacks the object (its row is
+    // not shown); any other failed read is one.
+    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this))
+        if (!g->probe) return g;
     return nullptr;
 }
 
 void TFM_Performace::ShowReadFailure() {
-    formparts::ShowReadFailure(UnreadGroup(), StatusBar);
+    QvSNMPRequest2Controls* failed = UnreadGroup();
+    if (!failed) return;
+    StatusBar->SetSimpleText(failed->LastReadFailureText());
+    // Shown here: no box of the layer's for the same reads.
+    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this))
+        g->ReadFailureShown();
+}
+
+void TFM_Performace::ShowReadOutcome() {
+    if (UnreadGroup())
+        ShowReadFailure();
+    else
+        StatusBar->SetSimpleText("Get OK!");
 }
 
 bool TFM_Performace::Busy() const {
@@ -460,10 +480,14 @@ void TFM_Performace::FormCloseQuery(TObject*, bool& canClose) {
         return;
     }
     canClose = true;
-    // Reads still out are of no use to a form that goes: they end here, and
-    // their late replies are dropped, so the close does not wait for them.
+    // Reads still out are of no use to a form that goes: they are abandoned
+    // (no failure to report, late replies dropped), so the close does not
+    // wait for them.
     for (auto* g : {&RadioGroup, &RateTable})
-        if (*g && (*g)->busy) WaitWhileBusy(**g, 0);
+        if (*g && ((*g)->busy || (*g)->request.Outstanding > 0)) {
+            (*g)->request.Abandon();
+            (*g)->GiveUp();
+        }
     rateReadPending_ = false;
 }
 
@@ -653,10 +677,7 @@ void TFM_Performace::RateTableReadDone(QvSNMPRequest2Controls*, QvSNMPError* err
     modeChosen_ = false;
     EnableRateCombos();
     SetRateComboItems();
-    if (UnreadGroup())
-        ShowReadFailure();
-    else
-        StatusBar->SetSimpleText("Get OK!");
+    ShowReadOutcome();
     EnableButtons(true);
 }
 
@@ -688,7 +709,7 @@ bool TFM_Performace::CheckRange(TEdit* edit, long lo, long hi, const std::string
                                 bool clear) {
     // Nothing the user can change is checked: a greyed edit keeps the
     // device's value, and an unread one is not written.
-    if (!formparts::Usable(edit) || (MainGroup && MainGroup->ReadFailed())) return true;
+    if (!QvControlEditable(edit)) return true;
     const long n = NumberOf(edit->Text());
     if (n >= lo && n <= hi) return true;
     MessageBox(this,
@@ -717,7 +738,10 @@ void TFM_Performace::Bt_Apply_aClick(TObject*) {
     if (!CheckRange(Ed_RTSa, 256, 2346, "Error", true)) return;
     DataRateToDevice();
     if (rateControlSupported_ && RateStatusGroup && RateTable) {
-        if (CB_DateStatus->ItemIndex() >= 0) writes_.Add(RateStatusGroup.get());
+        // An unread status goes to the sequence, which asks before it
+        // leaves it out.
+        if (CB_DateStatus->ItemIndex() >= 0 || RateStatusGroup->ReadFailed())
+            writes_.Add(RateStatusGroup.get());
         AddRateRowWrites(writes_, false);
     }
     if (WifiModeRead) {
@@ -740,7 +764,8 @@ void TFM_Performace::ApplyDone(bool ok) {
     rateRowsToWrite_.clear();
     EnableButtons(true);
     if (!ok) {
-        StatusBar->SetSimpleText("Setting error!");
+        // Declined: nothing was written, and the form stays as it was.
+        if (!writes_.Declined()) StatusBar->SetSimpleText("Setting error!");
         return;
     }
     {
@@ -764,6 +789,7 @@ void TFM_Performace::Bt_Refresh_aClick(TObject*) {
     }
     ReadOrEmpty(MainGroup.get());
     if (PreambleRead) ReadOrEmpty(PreambleGroup.get());
+    if (XRRead) ReadOrEmpty(XRGroup.get());
     if (WMMRead) ReadOrEmpty(WMMGroup.get());
     if (IgmpRead) ReadOrEmpty(IgmpGroup.get());
     if (!RadioGroup->busy) ReadNow(RadioGroup.get());

@@ -88,7 +88,8 @@ public:
     std::unique_ptr<QvSNMPRequest2Edits> RateTable;
     std::unique_ptr<QvSNMPRequest2Edits> IgmpGroup;
 
-    // Which optional reads succeeded at opening.
+    // Which optional rows the device has (shown and written): on the new
+    // generation all of them, else those whose read succeeded at opening.
     bool WifiModeRead = false;
     bool GonlyRead = false;
     bool XRRead = false;
@@ -152,6 +153,8 @@ private:
     QvSNMPRequest2Controls* UnreadGroup() const;
     // Its failure in the status bar (nothing when every group answered).
     void ShowReadFailure();
+    // That failure, else "Get OK!".
+    void ShowReadOutcome();
     void AddRateRowWrites(QvWriteSequence& writes, bool all);
     void ApplyDone(bool ok);
     void EnableButtons(bool on);

@@ -437,6 +437,11 @@ void TFM_Wirless::FormCreate(TObject*) {
     req2WdsCons = NewGroup(mib::wlWdsConsistencyTable, MVT_SV, 0, 0, 5000);
     req2WdsCons->caption = "WDS and Multi-SSID consistency";
     req2WdsCons->AssociateComboBox(0, CB_gmultioverwds);
+    // The consistency mark is the form's own, set as the write goes out.
+    req2WdsCons->OnBeforeWrite = [this] { CB_gmultioverwds->SetItemIndex(1); };
+    // Only the full layout writes it: elsewhere its read just looks whether
+    // the firmware has it (the older one has not).
+    req2WdsCons->probe = !fullLayout;
     wdsConsistencyPresent = req2WdsCons->Read();
     req2Radio = NewGroup(mib::wlRadioTable, MVT_SV, 0, 1, 1000);
     req2Radio->caption = "Radio";
@@ -1696,8 +1701,12 @@ bool TFM_Wirless::CheckGuestKeyIndex() {
 // --- apply -------------------------------------------------------------------------
 
 bool TFM_Wirless::PlanSecurityWrites(std::vector<QvSNMPRequest2Edits*>& out, int a) {
-    // An unread authentication decides no security write: it stays as it is.
-    if (Unread(req2Security)) return true;
+    // An unread authentication decides no other security write; the group
+    // itself goes to the Apply, which asks before it leaves it as it is.
+    if (Unread(req2Security)) {
+        out.push_back(req2Security.get());
+        return true;
+    }
     const std::string mode = ED_APModeTempComboBox->Text();
     auto sec = [&] { out.push_back(req2Security.get()); };
     if (mode == "Access Point") {
@@ -1818,8 +1827,8 @@ bool TFM_Wirless::CheckSsids() {
     // Only an SSID the user can change is checked: an unread one is not
     // written, and a hidden one stands for the repeater's, checked below.
     const bool unread = Unread(req2SSID);
-    const bool checkA = !unread && formparts::Usable(Ed_SSIDa);
-    const bool checkG = !unread && formparts::Usable(Ed_SSIDg);
+    const bool checkA = !unread && QvControlEditable(Ed_SSIDa);
+    const bool checkG = !unread && QvControlEditable(Ed_SSIDg);
     if ((checkA && Ed_SSIDa->Text().size() > 32) || (checkG && Ed_SSIDg->Text().size() > 32)) {
         Warn("The Max Length of SSID is 32.!", "Warning");
         MacEditRule();
@@ -1916,12 +1925,20 @@ bool TFM_Wirless::PlanFullWrite(std::vector<QvSNMPRequest2Edits*>& writes, int a
     for (auto* g : security)
         writes.push_back(g);
     if (autoScanPresent) writes.push_back(req2AutoScan.get());
-    if (keyTypePresent && req2KeyType) writes.push_back(req2KeyType.get());
-    if (accountingPresent) writes.push_back(req2Accounting.get());
+    // A group that failed its read goes to the Apply too, which asks before
+    // it leaves it as it is.
+    if (req2KeyType && (keyTypePresent || req2KeyType->ReadFailed()))
+        writes.push_back(req2KeyType.get());
+    if (req2Accounting && (accountingPresent || req2Accounting->ReadFailed()))
+        writes.push_back(req2Accounting.get());
     if (IsEap(a) && !Unread(req2Security)) {
         if (req2BkRadius) writes.push_back(req2BkRadius.get());
         if (req2BkAccount) writes.push_back(req2BkAccount.get());
     }
+    // The consistency mark is a command: it goes out whenever the firmware
+    // has the object, also after a failed read (asked again here).
+    if (!wdsConsistencyPresent && req2WdsCons->ReadFailed())
+        wdsConsistencyPresent = formparts::ReadNow(req2WdsCons.get()) && req2WdsCons->ReadSucceeded();
     if (wdsConsistencyPresent) writes.push_back(req2WdsCons.get());
     return true;
 }
@@ -1969,18 +1986,51 @@ void TFM_Wirless::StartFullWrite(std::vector<QvSNMPRequest2Edits*> writes) {
     std::vector<QvSNMPRequest2Edits*> settings = writes;
     std::erase(settings, req2WdsCons.get());
     changesSomething_ = WritesChangeSomething(settings);
-    if (wdsConsistencyPresent) CB_gmultioverwds->SetItemIndex(1);
-    for (auto* g : writes)
-        sequence_.Add(g);
+    for (auto* g : writes) {
+        if (g == req2WdsCons.get())
+            sequence_.AddCommand(g);
+        else
+            sequence_.Add(g);
+    }
     const int p = ShownMode();
     const bool wdsMode = p == kModeWdsWithAp || p == kModeWds;
     SetButtonsEnabled(false);
     sequence_.Start([this, wdsMode](bool ok, const QvSNMPError&) { ApplyDone(ok, wdsMode); });
 }
 
+bool TFM_Wirless::AskLeavingOutUnread(std::vector<QvSNMPRequest2Edits*>& writes) {
+    std::vector<std::string> names;
+    int others = 0;
+    for (QvSNMPRequest2Edits* g : writes) {
+        if (g == req2WdsCons.get() || !g->ReadFailed()) {
+            ++others;
+            continue;
+        }
+        if (g->probe) continue;
+        const std::string name = !g->caption.empty() ? g->caption : g->request.vars.Name;
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    // With nothing else to write the sequence ends with the read's failure.
+    if (names.empty() || others == 0) return true;
+    if (MessageBox(this, QvWriteSequence::LeftOutQuestion(names), "Warning",
+                   MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    for (auto it = writes.begin(); it != writes.end();) {
+        if (*it != req2WdsCons.get() && (*it)->ReadFailed()) {
+            (*it)->ReadFailureShown();
+            ++leftOut_;
+            it = writes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return true;
+}
+
 void TFM_Wirless::Bt_ApplyClick(TObject*) {
     if (sequence_.Running() || !surveyIdle) return;
     mssidSelectionsPending_ = false;
+    leftOut_ = 0;
     if (!CheckSsids()) return;
     std::vector<QvSNMPRequest2Edits*> writes;
     if (fullLayout) {
@@ -1995,6 +2045,9 @@ void TFM_Wirless::Bt_ApplyClick(TObject*) {
         }
         // The edits' own limits too, before anything of the form changes.
         if (!formparts::ConstraintsHold(writes)) return MacEditRule();
+        // And the question about what could not be read: a No leaves the
+        // form as it was.
+        if (!AskLeavingOutUnread(writes)) return;
     }
     // The channels chosen go out through their bound edits.
     Ed_Chana->SetText(CB_Chana->Text());
@@ -2011,7 +2064,7 @@ bool TFM_Wirless::NothingChanged() {
     if (changesSomething_) return false;
     // Left out by the write sequence, or by the form itself (an unread
     // authentication plans no security write).
-    if (sequence_.LeftOut() == 0 && !Unread(req2Security)) return false;
+    if (sequence_.LeftOut() == 0 && leftOut_ == 0) return false;
     StatusBar->SetSimpleText(kNothingChanged);
     NoteDeviceValues();
     return true;

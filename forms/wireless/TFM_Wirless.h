@@ -266,6 +266,10 @@ private:
     void StartShortWrite();
     void StartFullWrite(std::vector<QvSNMPRequest2Edits*> writes);
     bool MultiSsidStep(int a);
+    // Before the form changes anything: when some of the writes were not
+    // read, asks whether to apply the rest (the sequence's own question) and
+    // takes the unread ones out. False when the user said No.
+    bool AskLeavingOutUnread(std::vector<QvSNMPRequest2Edits*>& writes);
     void ApplyDone(bool ok, bool wdsMode);
     // After an Apply that succeeded: true (and says so) when it left unread
     // groups out and sent no value the device did not hold.
@@ -287,6 +291,7 @@ private:
     std::map<const TControl*, std::string> deviceValues_;
     bool changesSomething_ = true;
     bool mssidSelectionsPending_ = false;
+    int leftOut_ = 0; // groups the last Apply left out itself
     int outgoingKey_ = -1; // the key the next security write sends, -1 none
     std::string outgoingKeyText_;
 };

@@ -6,6 +6,7 @@
 #include "binding/QvSNMPRequest2Edits.h"
 #include "binding/QvWaitIdle.h"
 #include "support/LayoutCheck.h"
+#include "support/SilentPort.h"
 #include "ui/PageControl.h"
 #include "tests/forms/admin/admin_fixture.h"
 
@@ -382,11 +383,15 @@ TEST_F(EncryptForm, ControlsOfAGroupThatFailedItsReadStayGreyed) {
         EXPECT_FALSE(f->CB_CipherTypea->Enabled()) << auth;
     }
     Choose(f->CB_SecAutha, "WPA-EAP");
+    // The rest is applied: the only box is the question naming what stays.
+    ui.Boxes().Clear();
+    ui.Boxes().Answer(mrYes);
     Apply();
     const auto log = SetLog();
     for (const char* oid : {"2.5.1.1.4.1", "2.5.1.1.5.1", "2.5.1.1.6.1"})
         EXPECT_EQ(std::find(log.begin(), log.end(), oid), log.end()) << oid;
-    EXPECT_EQ(ui.Boxes().Count(), 0) << (ui.Boxes().Count() ? ui.Boxes().Last().text : "");
+    EXPECT_EQ(ui.Boxes().Texts(),
+              std::vector<std::string>{QvWriteSequence::LeftOutQuestion({f->PassPhraseA->caption})});
     f->Bt_RefClick(nullptr);
     EXPECT_EQ(f->CB_SecAutha->Text(), "WPA-EAP");
     EXPECT_FALSE(f->PassPhraseA->ReadFailed());
@@ -405,6 +410,41 @@ TEST_F(EncryptForm, RadiusServerNeedsItsRead) {
     if (f->ServerGroup) WaitWhileBusy(*f->ServerGroup, 5000);
     EXPECT_TRUE(f->Ed_RadiusSrv2->Enabled());
     EXPECT_EQ(f->Ed_RadiusSrv2->Text(), "192.0.2.20");
+}
+
+// A silent device costs the opening one ordinary time-out: the reads do not
+// wait as long as the writes may.
+TEST_F(EncryptForm, OpeningOnASilentDeviceWaitsOneOrdinaryTimeOut) {
+    lmrtest::SilentPort silent;
+    ASSERT_TRUE(silent.ok());
+    g_DefaultDevice.Port = silent.port();
+    g_DefaultTimeout = 20;
+    const QvSNMPRequest ordinary;
+    TFM_Encrypt* f = Open();
+    EXPECT_TRUE(f->AuthGroup->ReadFailed());
+    EXPECT_EQ(QvReplyBoundMs(f->AuthGroup->request), QvReplyBoundMs(ordinary));
+    // One try and its retry; every later read of the opening fails at once.
+    EXPECT_EQ(silent.received(), ordinary.Retries + 1);
+    form.reset();
+    g_DefaultDevice.Port = static_cast<uint16_t>(dev->port());
+    g_DefaultTimeout = 100;
+}
+
+// Unread authentication: Apply cannot judge any security setting and ends
+// with the read's failure, writing nothing.
+TEST_F(EncryptForm, ApplyWithTheAuthenticationUnreadWritesNothing) {
+    ASSERT_TRUE(dev->fault(kSec + "1.1.1.1", "noSuchName", "get"));
+    TFM_Encrypt* f = Open();
+    dev->clearFaults();
+    EXPECT_TRUE(f->AuthGroup->ReadFailed());
+    ui.Boxes().Clear();
+    SetLog();
+    Apply();
+    EXPECT_EQ(SetLog(), std::vector<std::string>{});
+    for (const auto& text : ui.Boxes().Texts())
+        EXPECT_EQ(text.find("Please select"), std::string::npos) << text;
+    EXPECT_EQ(Status(f->StatusBar), "Setting error!");
+    EXPECT_TRUE(waits.empty());
 }
 
 TEST_F(EncryptForm, SecondKeyOf26SelectsTheSize) {

@@ -136,6 +136,7 @@ TEST_F(OldPerformanceForm, OldFirmwareWritesOnlyWhatItHas) {
     EXPECT_FALSE(f->WifiModeRead);
     EXPECT_TRUE(f->CB_Gonly->Visible());
     EXPECT_EQ(f->CB_Gonly->Text(), "Disable");
+    EXPECT_EQ(Status(f->StatusBar), "Get OK!");
     for (TControl* c : std::initializer_list<TControl*>{f->CB_XRa, f->CB_WMM, f->CB_Snooping,
                                                          f->GB_DataRate})
         EXPECT_FALSE(c->Visible()) << c->Name();
@@ -147,6 +148,9 @@ TEST_F(OldPerformanceForm, OldFirmwareWritesOnlyWhatItHas) {
     EXPECT_EQ(SetLog(), std::vector<std::string>{"2.3.1.13.1"} + kMainWrites + tail);
     EXPECT_EQ(Snapshot(Objects()), before);
     EXPECT_EQ(waits.size(), 1u);
+    // What this firmware lacks is no failure: nothing reported, nothing asked.
+    EXPECT_EQ(ui.Boxes().Texts(), std::vector<std::string>{});
+    EXPECT_EQ(Status(f->StatusBar), "Setting Success!");
 
     // Without either B/G object the row closes up and nothing of it is sent.
     form.reset();

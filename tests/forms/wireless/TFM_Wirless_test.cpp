@@ -887,9 +887,14 @@ TEST_F(WirelessForm, BackupServersWhoseReadFailedAreLeftOut) {
         }
         dev->takeSetLog();
         ui.Boxes().Clear();
+        // The rest is applied: the one box asks so, naming what stays.
+        ui.Boxes().Answer(mrYes);
         form->Bt_ApplyClick(nullptr);
         ASSERT_TRUE(Idle());
-        EXPECT_EQ(Texts(), std::vector<std::string>{});
+        const auto* unread = std::string(c.name) == "backup radius" ? form->req2BkRadius.get()
+                                                                     : form->req2BkAccount.get();
+        EXPECT_EQ(Texts(), std::vector<std::string>{
+                               QvWriteSequence::LeftOutQuestion({unread->caption})});
         const auto log = dev->takeSetLog();
         EXPECT_FALSE(log.empty());
         for (const auto& o : c.objects) {
@@ -900,6 +905,47 @@ TEST_F(WirelessForm, BackupServersWhoseReadFailedAreLeftOut) {
         form.reset();
         main.reset();
     }
+}
+
+// An Apply that would leave an unread group out asks first, before the form
+// changes anything of its own: a No writes nothing and leaves every control
+// as it was (here the guests' encryption, which a WPA Apply turns off).
+TEST_F(WirelessForm, DeclinedQuestionLeavesTheFormAsItWas) {
+    Caps c;
+    c.newMulti = "0";
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), c));
+    ASSERT_TRUE(form->req2Vlan);
+    ASSERT_TRUE(dev->poke(P + ".2.5.1.1.1.1", "4")); // WPA-PSK
+    ASSERT_TRUE(dev->poke(P + ".2.9.2.1.5.1.2", "1"));
+    ASSERT_TRUE(dev->fault(P + ".2.1.1.3.1", "noSuchName", "get"));
+    form->Bt_RefreshClick(nullptr);
+    ASSERT_TRUE(Idle());
+    dev->clearFaults();
+    ASSERT_TRUE(form->req2Repeater->ReadFailed());
+    ASSERT_EQ(form->GuestEncry_ComboBox[0]->ItemIndex(), 1);
+    auto state = [this] {
+        std::vector<std::string> out;
+        for (TComboBox* b : {form->Master_ComboBox, form->Guest_ComboBox[0],
+                             form->Guest_ComboBox[1], form->Guest_ComboBox[2],
+                             form->GuestEncry_ComboBox[0], form->GuestEncry_ComboBox[1],
+                             form->GuestEncry_ComboBox[2], form->CB_gmultioverwds})
+            out.push_back(b->Name() + "=" + b->Text());
+        for (TEdit* e : {form->GroupKeyEdit, form->GroupKeyPSKEdit})
+            out.push_back(e->Name() + "=" + e->Text());
+        return out;
+    };
+    const auto before = state();
+    dev->takeSetLog();
+    ui.Boxes().Clear();
+    ui.Boxes().Answer(mrNo);
+    form->Bt_ApplyClick(nullptr);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           QvWriteSequence::LeftOutQuestion({form->req2Repeater->caption})});
+    EXPECT_EQ(dev->takeSetLog(), std::vector<std::string>{});
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(waits.empty());
+    EXPECT_NE(form->StatusBar->SimpleText(), "Setting Success!");
 }
 
 // A group the device stopped answering after the form opened: Apply with
