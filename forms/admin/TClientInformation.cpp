@@ -33,7 +33,6 @@ TClientInformation::TClientInformation(TComponent* owner) : TForm(owner) {
               .position = poOwnerFormCenter, .clientWidth = 640, .clientHeight = 330});
     BuildControls();
     OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnResize = [this](TObject* s) { FormResize(s); };
 }
 
@@ -280,8 +279,4 @@ void TClientInformation::FillClientList() {
 
 void TClientInformation::Bt_CloseClick(TObject*) {
     Close();
-}
-
-void TClientInformation::FormCloseQuery(TObject*, bool& canClose) {
-    canClose = !Busy;
 }

@@ -2,7 +2,8 @@
 // Status > Client Info: the wireless stations associated with the access
 // point. The device is first told to gather its list (a set of the acquire
 // command); only when that write has completed is the client table walked.
-// The form stays open while either step is outstanding.
+// Closing does not wait for either step: the form's groups abandon what is
+// outstanding when it goes.
 #include "ui/Form.h"
 
 #include <string>
@@ -44,7 +45,6 @@ public:
     void FormCreate(TObject* sender);
     void Bt_RfrshClick(TObject* sender);
     void Bt_CloseClick(TObject* sender);
-    void FormCloseQuery(TObject* sender, bool& canClose);
     void FormResize(TObject* sender);
     void OnGetClientWritten(QvSNMPRequest2Controls* sender, QvSNMPError* error);
     void OnClientTableRead(QvSNMPRequest2Controls* sender, QvSNMPError* error);

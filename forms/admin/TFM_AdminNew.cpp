@@ -259,12 +259,16 @@ bool TFM_AdminNew::ReadNow(QvSNMPRequest2Edits& group) {
         return group.Read();
     } catch (const std::exception& e) {
         StatusBar->SetSimpleText(e.what());
+        group.ReadFailureShown();
         return false;
     }
 }
 
-void TFM_AdminNew::NoteReadFailure(const QvSNMPRequest2Controls& group) {
-    if (!group.ReadFailed() || readFailureShown_) return;
+void TFM_AdminNew::NoteReadFailure(QvSNMPRequest2Controls& group) {
+    if (!group.ReadFailed() || group.probe) return;
+    // The status bar tells of the form's failed reads: no box besides.
+    group.ReadFailureShown();
+    if (readFailureShown_) return;
     readFailureShown_ = true;
     const std::string& text = group.LastReadFailure().Message;
     StatusBar->SetSimpleText(text.empty() ? std::string(kReadFailed) : text);
@@ -275,6 +279,7 @@ void TFM_AdminNew::StartRead(QvSNMPRequest2Edits& group) {
         group.Read();
     } catch (const std::exception& e) {
         StatusBar->SetSimpleText(e.what());
+        group.ReadFailureShown();
     }
 }
 
@@ -283,28 +288,50 @@ void TFM_AdminNew::FormCreate(TObject*) {
     const bool sshOffered =
         TMainForm::FieldAsInt(MainForm ? MainForm->Ed_DelFunction : nullptr) != 1;
 
-    MssidState = NewGroup(mib::adminMssidStateTable, SVT_SV, true);
-    MssidState->AssociateComboBox(0, Cb_Mussid);
-    ReadNow(*MssidState);
-
-    VlanState = NewGroup(mib::adminVlanStateTable, SVT_SV, true);
-    VlanState->AssociateComboBox(0, Cb_VLAN);
-    ReadNow(*VlanState);
-
     DeviceInfo = NewGroup(mib::adminDeviceInfoTable, SVT_SV, true);
     DeviceInfo->AssociateEdits(0, "%s", Ed_Firmware);
     ReadNow(*DeviceInfo);
 
+    // The capability objects came with the extended administration objects:
+    // a device that answers yet has neither lacks all of them, and their
+    // failed reads only mean "not supported".
+    TrapSupport = NewGroup(mib::adminTrapSupportTable, SVT_SV, true);
+    TrapSupport->AssociateEdits(0, "%s", Ed_TrapSupport);
+    ReadNow(*TrapSupport);
+    PingSupport = NewGroup(mib::adminPingSupportTable, SVT_SV, true);
+    PingSupport->AssociateEdits(0, "%s", Ed_PingSupport);
+    ReadNow(*PingSupport);
+    OlderFirmware =
+        DeviceInfo->ReadSucceeded() && TrapSupport->ReadFailed() && PingSupport->ReadFailed();
+    TrapSupport->probe = OlderFirmware;
+    PingSupport->probe = OlderFirmware;
+
+    MssidState = NewGroup(mib::adminMssidStateTable, SVT_SV, true);
+    MssidState->AssociateComboBox(0, Cb_Mussid);
+    MssidState->probe = OlderFirmware;
+    ReadNow(*MssidState);
+
+    VlanState = NewGroup(mib::adminVlanStateTable, SVT_SV, true);
+    VlanState->AssociateComboBox(0, Cb_VLAN);
+    VlanState->probe = OlderFirmware;
+    ReadNow(*VlanState);
+
+    // A group the device lacks is hidden; one it failed to read is shown
+    // empty and disabled.
     Wlan = NewGroup(mib::adminWlanTable, SVT_SV, true);
     Wlan->AssociateComboBox(0, Cb_WLAN);
     Wlan->caption = "Administrate AP with WLAN";
-    WlanFlag = ReadNow(*Wlan);
+    Wlan->probe = OlderFirmware;
+    ReadNow(*Wlan);
+    WlanFlag = Wlan->ReadSucceeded() || !OlderFirmware;
 
     ManagerVlan = NewGroup(mib::adminManagerVlanTable, SVT_SV, true);
     ManagerVlan->AssociateControl(0, CheckBox_VID);
     ManagerVlan->AssociateEdits(1, "%s", Ed_VID);
     ManagerVlan->caption = "Limit Administrator VID";
-    VidFlag = ReadNow(*ManagerVlan);
+    ManagerVlan->probe = OlderFirmware;
+    ReadNow(*ManagerVlan);
+    VidFlag = ManagerVlan->ReadSucceeded() || !OlderFirmware;
 
     IpRange = std::make_unique<QvSNMPRequest2Edits>(this);
     IpRange->request.vars = QvSNMPVarList(mib::adminIpRangeTable, MVT_UMV, 1);
@@ -352,13 +379,15 @@ void TFM_AdminNew::FormCreate(TObject*) {
         Ssh->AssociateComboBox(0, CB_SHH);
         Ssh->caption = "SSH";
         Ssh->OnBeforeWrite = [this] { ConsoleBeforeWrite(); };
-        SshFlag = ReadNow(*Ssh);
+        Ssh->probe = OlderFirmware;
+        SshFlag = ReadNow(*Ssh) && Ssh->ReadSucceeded();
     }
 
     LimitState = NewGroup(RangeMode ? mib::adminLimitRangeTable : mib::adminLimitManagerTable,
                           SVT_SV, false);
     LimitState->AssociateControl(0, CkBx_ManagerState);
     LimitState->caption = "Limit Administrator IP";
+    LimitState->probe = OlderFirmware;
     // The enabling rules follow what the device holds once it has answered.
     LimitState->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
         LimitFlag = !e || e->Code == 0;
@@ -370,6 +399,7 @@ void TFM_AdminNew::FormCreate(TObject*) {
     ManagerIp->AssociateEdits(0, "%s", Ed_IP1);
     ManagerIp->AssociateEdits(1, "%s", Ed_IP2);
     ManagerIp->caption = "Limit Administrator IP";
+    ManagerIp->probe = OlderFirmware;
     ManagerIpFlag = !RangeMode && ReadNow(*ManagerIp) && ManagerIp->ReadSucceeded();
     if (!RangeMode) NoteReadFailure(*ManagerIp);
     // Unused and unanswered addresses both show as empty boxes.
@@ -394,9 +424,7 @@ void TFM_AdminNew::FormCreate(TObject*) {
             e->SetEnabled(false); // an unread login is never written
     }
 
-    TrapSupport = NewGroup(mib::adminTrapSupportTable, SVT_SV, true);
-    TrapSupport->AssociateEdits(0, "%s", Ed_TrapSupport);
-    if (ReadNow(*TrapSupport) && Ed_TrapSupport->Text() == "1") {
+    if (TrapSupport->ReadSucceeded() && Ed_TrapSupport->Text() == "1") {
         TrapFlag = true;
         TrapServer = NewGroup(mib::adminTrapServerTable, SVT_SV, false);
         TrapServer->AssociateEdits(mib::adminTrapServerIpVar, "%s", Ed_TrapServIP);
@@ -409,14 +437,12 @@ void TFM_AdminNew::FormCreate(TObject*) {
         StartRead(*TrapServer);
     }
 
-    PingSupport = NewGroup(mib::adminPingSupportTable, SVT_SV, true);
-    PingSupport->AssociateEdits(0, "%s", Ed_PingSupport);
-    PingSupportFlag = ReadNow(*PingSupport) && Ed_PingSupport->Text() == "1";
+    PingSupportFlag = PingSupport->ReadSucceeded() && Ed_PingSupport->Text() == "1";
     if (PingSupportFlag) {
         PingControl = NewGroup(mib::adminPingControlTable, SVT_SV, true);
         PingControl->AssociateComboBox(0, CB_Ping);
         PingControl->caption = "Ping Control Setting";
-        PingControlFlag = ReadNow(*PingControl);
+        PingControlFlag = ReadNow(*PingControl) && PingControl->ReadSucceeded();
     }
 
     // Field limits and the console choice, whatever the reads gave.
@@ -549,7 +575,7 @@ void TFM_AdminNew::ApplyConsoleRule() {
 }
 
 void TFM_AdminNew::CheckBox_VIDClick(TObject*) {
-    Ed_VID->SetEnabled(CheckBox_VID->Checked() && VidFlag);
+    Ed_VID->SetEnabled(CheckBox_VID->Checked() && ManagerVlan && ManagerVlan->ReadSucceeded());
 }
 
 void TFM_AdminNew::CkBx_LBSClick(TObject*) {
@@ -618,8 +644,10 @@ bool TFM_AdminNew::ReadsSettled() {
 }
 
 bool TFM_AdminNew::CheckVid() {
-    if (!VidFlag || !CheckBox_VID->Checked()) return true;
-    if (Cb_Mussid->ItemIndex() <= 0 || Cb_VLAN->ItemIndex() <= 0) {
+    if (!QvControlEditable(CheckBox_VID) || !CheckBox_VID->Checked()) return true;
+    // Multi-SSID and VLAN the device did not tell of are not held against it.
+    const bool statesRead = MssidState->ReadSucceeded() && VlanState->ReadSucceeded();
+    if (statesRead && (Cb_Mussid->ItemIndex() <= 0 || Cb_VLAN->ItemIndex() <= 0)) {
         Warn("Please enable Multi-SSID and VLAN first!");
         CheckBox_VID->SetChecked(false);
         return false;
@@ -704,6 +732,9 @@ bool TFM_AdminNew::CheckTrapServer() {
 
 void TFM_AdminNew::AddConsoleSteps() {
     const bool ssh = SshFlag && RB_SHH->Visible();
+    // An unread SSH goes in once, for the sequence to leave out and name;
+    // it takes no part in the console's steps.
+    if (Ssh && !SshFlag) writes_.Add(Ssh.get());
     if (!Telnet->ReadSucceeded()) {
         // Telnet stays as the device has it (the Apply names it); SSH, read
         // on its own, goes as chosen.
@@ -779,13 +810,15 @@ void TFM_AdminNew::RestoreConsole() {
 void TFM_AdminNew::StartApply() {
     const std::string current = Ed_Pwd->Text();
     Ed_Pwd->SetText(Ed_NPwd->Text());
+    // Groups whose read failed go in too: the sequence leaves them out and
+    // names them in its question (those the device lacks, silently).
     writes_.Add(Login.get());
-    if (LimitFlag) writes_.Add(LimitState.get());
-    if (WriteManagerIP) writes_.Add(ManagerIp.get());
+    writes_.Add(LimitState.get());
+    if (WriteManagerIP || (!RangeMode && ManagerIp->ReadFailed())) writes_.Add(ManagerIp.get());
     AddConsoleSteps();
-    if (WlanFlag) writes_.Add(Wlan.get());
-    if (VidFlag) writes_.Add(ManagerVlan.get());
-    if (PingControlFlag) writes_.Add(PingControl.get());
+    writes_.Add(Wlan.get());
+    writes_.Add(ManagerVlan.get());
+    if (PingControl) writes_.Add(PingControl.get());
     if (TrapFlag) writes_.Add(TrapServer.get());
     writes_.Start([this, current](bool ok, const QvSNMPError&) {
         const bool consoleSent = consoleChosen_;

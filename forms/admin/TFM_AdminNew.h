@@ -3,8 +3,8 @@
 // login, the limit of administrator addresses (two single addresses or up
 // to four ranges), the management VLAN, administration over the wireless
 // LAN, the console (none, telnet or SSH) with its time-out, the trap server
-// and ping control. A group the device does not answer is hidden and never
-// written.
+// and ping control. A group whose read failed is never written; one the
+// device lacks (older firmware) is also hidden.
 #include <memory>
 #include <string>
 
@@ -111,7 +111,8 @@ public:
     std::unique_ptr<QvSNMPRequest2Edits> PingSupport;
     std::unique_ptr<QvSNMPRequest2Edits> PingControl;
 
-    // Each the success of its group's first read.
+    // Each the success of its group's first read (the WLAN and VID rows:
+    // whether they are shown, also empty after a failed read).
     bool WlanFlag = false;
     bool VidFlag = false;
     bool SshFlag = false;
@@ -122,6 +123,9 @@ public:
     bool LimitFlag = false;    // the limit state was answered
     bool RangeMode = false;    // the device keeps address ranges
     bool WriteManagerIP = false;
+    // The device answers but has none of the capability objects: the
+    // extended groups it lacks are hidden and left out without a question.
+    bool OlderFirmware = false;
 
     void FormCreate(TObject* sender);
     void OKClick(TObject* sender);
@@ -152,7 +156,7 @@ private:
     bool RangeTableReady();
     // The first failed read of a shown group puts its text into the status
     // bar.
-    void NoteReadFailure(const QvSNMPRequest2Controls& group);
+    void NoteReadFailure(QvSNMPRequest2Controls& group);
     // The steps of Apply: reads to wait for, the checks in order (false:
     // the handler ends), then the one sequence of writes.
     bool ReadsSettled();

@@ -1,7 +1,6 @@
 #include "forms/admin/TLogForm.h"
 
 #include "app/TMainForm.h"
-#include "binding/QvFailureCapture.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "binding/QvWaitIdle.h"
 #include "forms/admin/TLogSetForm.h"
@@ -30,6 +29,8 @@ constexpr int kClearIndex = 1;
 constexpr int kDesignWidth = 478;
 // The longest Clear waits for the opening read.
 constexpr std::uint32_t kSettleMs = 1000;
+// The library's "SNMP request timed out": the device is silent.
+constexpr int kTimedOutCode = -405;
 
 std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t");
@@ -160,11 +161,16 @@ void TLogForm::FormCreate(TObject*) {
         GetLogRequest->AssociateComboBox(mib::logGetVar, GetCoBox);
         GetLogRequest->mode = 0;
         GetLogRequest->caption = "Get Log";
-        QvFailureCapture capture(GetLogRequest->request);
-        const bool read = GetLogRequest->Read();
-        if (!read && !capture.First().Message.empty())
-            note(std::runtime_error(capture.First().Message));
+        GetLogRequest->Read();
+        if (GetLogRequest->ReadFailed()) {
+            // The box below tells of it.
+            note(std::runtime_error(GetLogRequest->LastReadFailure().Message));
+            GetLogRequest->ReadFailureShown();
+        }
+        silentAtOpening_ =
+            GetLogRequest->ReadFailed() && GetLogRequest->LastReadFailure().Code == kTimedOutCode;
     } catch (const std::exception& e) {
+        if (GetLogRequest) GetLogRequest->ReadFailureShown();
         note(e);
     }
     try {
@@ -184,14 +190,16 @@ void TLogForm::FormCreate(TObject*) {
             if (!LogSetForm) return;
             const bool shown = LogSetForm->Visible();
             LogSetForm->SettingsReadDone(ok, ok ? "" : error->Message);
-            // The open dialog shows it in its status bar.
-            if (!ok && !shown && !LogSetForm->SettingsRead())
+            // The open dialog shows it in its status bar; at opening, a
+            // silent device was told of once already.
+            if (!ok && !shown && !LogSetForm->SettingsRead() && !silentAtOpening_)
                 MessageBox(this, LogSetForm->StatusBar1->SimpleText(), "Warning",
                            MB_OK | MB_ICONWARNING);
         };
         LogSetForm->SettingsRequest = LogSetRequest.get();
         LogSetRequest->Read();
     } catch (const std::exception& e) {
+        if (LogSetRequest) LogSetRequest->ReadFailureShown();
         if (LogSetForm) LogSetForm->SettingsReadDone(false, "");
         note(e);
     }
@@ -202,6 +210,7 @@ void TLogForm::FormCreate(TObject*) {
         ClearRequest->caption = "Clear";
         ClearRequest->Read();
     } catch (const std::exception& e) {
+        if (ClearRequest) ClearRequest->ReadFailureShown();
         note(e);
     }
     if (!failures.empty()) {
@@ -212,12 +221,31 @@ void TLogForm::FormCreate(TObject*) {
     }
 
     if (!Transfer.Open(5000, 3)) return;
+    // A device that let the opening's read time out is not also asked for
+    // its log: one time-out per opening. Get Log asks again.
+    if (silentAtOpening_) {
+        StatusBar1->Panels()[0]->SetText(ReadOutcome("Get fail."));
+        SetBtn->SetEnabled(true);
+        return;
+    }
     GetBtnClick(this);
 }
 
-void TLogForm::GetBtnClick(TObject*) {
+std::string TLogForm::ReadOutcome(const std::string& okText) const {
+    // The settings' group belongs to the dialog: its failure counts too.
+    const std::string own = QvReadOutcomeText(this, okText);
+    return LogSetForm ? QvReadOutcomeText(LogSetForm.get(), own) : own;
+}
+
+void TLogForm::GetBtnClick(TObject* sender) {
     if (ServerFailed() || getWrites_.Running() || awaiting_) return;
     StatusBar1->Panels()[0]->SetText("Refresh...!");
+    // A click asks again for what could not be read, so that its outcome
+    // speaks of the device as it is now.
+    if (sender != this) {
+        QvRereadFailed(this);
+        if (LogSetForm && !LogSetForm->Visible()) QvRereadFailed(LogSetForm.get());
+    }
     // The device gets the bare name; the server writes it into the log folder.
     // A file of an earlier run must not pass for this upload.
     os::DeleteFile(LogFilePath());
@@ -262,7 +290,8 @@ void TLogForm::Finish(bool loaded) {
     Transfer.Withdraw();
     awaiting_ = false;
     Timer1->SetEnabled(false);
-    StatusBar1->Panels()[0]->SetText(loaded ? "Get OK." : "Get fail.");
+    // No success after a read that failed: its failure stays in sight.
+    StatusBar1->Panels()[0]->SetText(loaded ? ReadOutcome("Get OK.") : "Get fail.");
     SetBtn->SetEnabled(true);
 }
 

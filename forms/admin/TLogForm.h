@@ -73,9 +73,14 @@ public:
 
 private:
     void Finish(bool loaded);
+    // okText, unless a read of the form or of its dialog failed: then the
+    // first failure's line.
+    std::string ReadOutcome(const std::string& okText) const;
     void LayoutList();
     QvWriteSequence getWrites_, clearWrites_;
     bool awaiting_ = false;
+    // The opening's read timed out: the device is taken as silent.
+    bool silentAtOpening_ = false;
 };
 
 // Loads the log file into the form's list box (kept when the file is

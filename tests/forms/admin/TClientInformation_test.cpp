@@ -1,7 +1,7 @@
 // The client information form against the simulated device: the acquire
 // write and then the table walk, the rows with and without the SSID column,
 // 0, 1 and 256 stations, texts that are no numbers, failures of either step
-// and of the start, the busy form that refuses to close, a form deleted
+// and of the start, the busy form that closes at once, a form deleted
 // while its walk runs, and the round trip that writes only the acquire.
 #include "forms/admin/TClientInformation.h"
 
@@ -198,18 +198,19 @@ TEST_F(Clients, FailuresEndTheOperationAndTheFormCloses) {
     EXPECT_EQ(ui.Boxes().Count(), 0);
 }
 
-TEST_F(Clients, RefusesToCloseWhileDetectingAndRefreshWaits) {
-    // The acquire's answer is held back for a while: the form is busy.
+TEST_F(Clients, ClosesWhileDetectingAndRefreshWaits) {
+    // The acquire's answer is held back for a while: the form is busy, and
+    // the user may still close it (its groups abandon the request).
     ASSERT_TRUE(dev->fault(kAcquire, "timeout", "set", 1500));
     TClientInformation* f = Open();
     EXPECT_TRUE(f->Busy);
     EXPECT_EQ(Status(), "Detect Client Info...");
-    EXPECT_FALSE(f->CloseQuery());
+    EXPECT_TRUE(f->CloseQuery());
     EXPECT_FALSE(f->Bt_Rfrsh->Enabled());
     f->Bt_Close->Click();
     EXPECT_TRUE(f->Busy);
     // The device never takes a held-back set: the write fails in the end,
-    // and the form may close again.
+    // and Refresh is offered again.
     ASSERT_TRUE(Settled());
     EXPECT_TRUE(f->CloseQuery());
     EXPECT_TRUE(f->Bt_Rfrsh->Enabled());
@@ -221,7 +222,7 @@ TEST_F(Clients, ClosingWhileTheWalkRunsLeavesNothingBehind) {
     TClientInformation* f = Open();
     ASSERT_TRUE(Pump([&] { return f->ClientTableRequest->busy || !f->Busy; }));
     EXPECT_TRUE(f->Busy);
-    EXPECT_FALSE(f->CloseQuery());
+    EXPECT_TRUE(f->CloseQuery());
     // Deleted mid-walk: its groups stop, no completion reaches the form.
     form.reset();
     for (int k = 0; k < 50; ++k)

@@ -382,6 +382,12 @@ TEST_F(CfgFileForm, TheStatusBarCountsTheWaitDown) {
         EXPECT_TRUE(SetLog().empty());
         EXPECT_TRUE(f->Countdown->Running());
         form.reset();
+        // Closing abandons the held command, but retries of it may wait in
+        // the agent: they are refused, never taken for an order to fetch.
+        if (!c.deviceAnswers) {
+            ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.3.4.0", "genErr", "set"));
+        }
+        ASSERT_TRUE(dev->waitUntilAnswering());
         dev->clearFaults();
         ASSERT_TRUE(dev->waitUntilAnswering());
         ASSERT_EQ(dev->control("tftp " + std::to_string(TFTPServicePort())), "ok");

@@ -103,6 +103,33 @@ TEST_F(LogForm, AStaleFileIsNeverShownAsANewLog) {
     EXPECT_EQ(Panel(f), "Get fail.");
 }
 
+// A device that lets the opening's read time out costs the opening that one
+// time-out: the log is not ordered as well, the failure stays in sight, and
+// Get Log asks again once the device answers.
+TEST_F(LogForm, ASilentDeviceIsNotAskedForItsLogAtOpening) {
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.11.4.0", "timeout", "get", 2600));
+    form.reset(NewForm<TLogForm>(Application));
+    TLogForm* f = form.get();
+    ASSERT_TRUE(f->GetLogRequest->ReadFailed());
+    Application->ProcessMessages();
+    EXPECT_FALSE(f->Awaiting());
+    const std::string failure = f->GetLogRequest->LastReadFailure().Message;
+    ASSERT_FALSE(failure.empty());
+    EXPECT_NE(Panel(f).find(failure), std::string::npos) << Panel(f);
+    ASSERT_GE(ui.Boxes().Count(), 1);
+    EXPECT_EQ(ui.Boxes().Boxes().front().text, failure);
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    EXPECT_TRUE(SetLog().empty());
+    ui.Boxes().Clear();
+
+    f->GetBtn->Click();
+    EXPECT_TRUE(WaitFor([f] { return f->Awaiting(); }));
+    EXPECT_EQ(SetLog(), (std::vector<std::string>{"2.11.4.0", "2.11.5.0", "2.11.6.0"}));
+    EXPECT_EQ(f->ViewListView->Items().Count(), 3);
+    EXPECT_EQ(Panel(f), "Get OK.");
+}
+
 // The list sits below the group's caption, and the columns fit the
 // device's own time stamps.
 TEST_F(LogForm, TheCaptionShowsAndTheColumnsFitTheirTexts) {
