@@ -799,3 +799,18 @@ void QvSNMPRequest2Edits::ControlsToRequest(int i) {
         *v->Value = text;
     }
 }
+
+bool QvEditsPassConstraints(QvSNMPRequest2Edits& g) {
+    for (int k = 0; k < g.AssociationCount(); ++k) {
+        const ControlAssociation* a = g.Association(k);
+        if (!a || a->variable < 0 || a->variable >= g.request.vars.Count() ||
+            !g.request.vars.IsWritable(a->variable))
+            continue;
+        for (TControl* c : a->controls) {
+            auto* edit = dynamic_cast<TEdit*>(c);
+            if (!edit || !QvControlEditable(edit) || edit->ReadOnly()) continue;
+            if (!g.Constraint().CheckNow(edit)) return false;
+        }
+    }
+    return true;
+}

@@ -128,3 +128,7 @@ private:
 // it are enabled and visible (up to the form), and no group whose read failed
 // is bound to it. A form's own Apply checks skip a control that is not.
 bool QvControlEditable(const TControl* c);
+
+// Whether every edit the user can change and the group writes passes its
+// constraint; false after the first refusal's message.
+bool QvEditsPassConstraints(QvSNMPRequest2Edits& group);

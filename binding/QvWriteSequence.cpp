@@ -91,21 +91,9 @@ std::string QvWriteSequence::LeftOutQuestion(const std::vector<std::string>& nam
 }
 
 bool QvWriteSequence::ConstraintsHold() const {
-    for (const State::Step& step : state_->steps) {
-        auto* g = dynamic_cast<QvSNMPRequest2Edits*>(step.group);
-        if (!g) continue;
-        for (int k = 0; k < g->AssociationCount(); ++k) {
-            const ControlAssociation* a = g->Association(k);
-            if (!a || a->variable < 0 || a->variable >= g->request.vars.Count() ||
-                !g->request.vars.IsWritable(a->variable))
-                continue;
-            for (TControl* c : a->controls) {
-                auto* edit = dynamic_cast<TEdit*>(c);
-                if (!edit || !QvControlEditable(edit) || edit->ReadOnly()) continue;
-                if (!g->Constraint().CheckNow(edit)) return false;
-            }
-        }
-    }
+    for (const State::Step& step : state_->steps)
+        if (auto* g = dynamic_cast<QvSNMPRequest2Edits*>(step.group))
+            if (!QvEditsPassConstraints(*g)) return false;
     return true;
 }
 

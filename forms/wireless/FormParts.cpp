@@ -149,20 +149,8 @@ void ShowReadFailure(QvSNMPRequest2Controls* group, TObject* statusBar) {
 }
 
 bool ConstraintsHold(const std::vector<QvSNMPRequest2Edits*>& groups) {
-    for (QvSNMPRequest2Edits* g : groups) {
-        if (!g || g->ReadFailed()) continue;
-        for (int k = 0; k < g->AssociationCount(); ++k) {
-            const ControlAssociation* a = g->Association(k);
-            if (!a || a->variable < 0 || a->variable >= g->request.vars.Count() ||
-                !g->request.vars.IsWritable(a->variable))
-                continue;
-            for (TControl* c : a->controls) {
-                auto* edit = dynamic_cast<TEdit*>(c);
-                if (!edit || !QvControlEditable(edit) || edit->ReadOnly()) continue;
-                if (!g->Constraint().CheckNow(edit)) return false;
-            }
-        }
-    }
+    for (QvSNMPRequest2Edits* g : groups)
+        if (g && !g->ReadFailed() && !QvEditsPassConstraints(*g)) return false;
     return true;
 }
 
