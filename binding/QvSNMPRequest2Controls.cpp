@@ -329,8 +329,12 @@ std::vector<QvSNMPRequest2Controls*> QvSNMPRequest2Controls::FailedReads(const T
 }
 
 std::string QvReadOutcomeText(const TWinControl* owner, const std::string& okText) {
-    const std::vector<QvSNMPRequest2Controls*> failed = QvSNMPRequest2Controls::FailedReads(owner);
-    return failed.empty() ? okText : failed.front()->LastReadFailureText();
+    // A probe that the device refused only means the firmware lacks those
+    // settings; a probe that got no answer is a failure like any other.
+    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(owner))
+        if (!g->probe || g->LastReadFailure().Code == kTimedOutCode)
+            return g->LastReadFailureText();
+    return okText;
 }
 
 void QvReportReadOutcome(const TWinControl* owner, TObject* target, const std::string& okText) {

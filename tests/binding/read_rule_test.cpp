@@ -204,6 +204,12 @@ TEST_F(ReadRule, ASuccessTextDoesNotHideAFailure) {
     EXPECT_EQ(QvSNMPRequest2Controls::FailedReads(form),
               std::vector<QvSNMPRequest2Controls*>{failing});
     EXPECT_TRUE(QvSNMPRequest2Controls::FailedReads(nullptr).empty());
+
+    // A probe the device refused means settings the firmware lacks: no failure.
+    failing->probe = true;
+    ReadToEnd(failing);
+    ASSERT_TRUE(failing->ReadFailed());
+    EXPECT_EQ(QvReadOutcomeText(form, "Get OK!"), "Get OK!");
 }
 
 // What a failed read leaves: no text, no item, no check, an empty list, all

@@ -556,6 +556,8 @@ constexpr std::uint32_t kHoldMarginMs = 300;
 constexpr std::uint32_t kHoldCapMs = 4000;
 constexpr int kHeldForGoodMs = 60000;
 // How the question of an Apply that leaves unread settings begins.
+// The code of "(SNMPClass) SNMP request timed out!".
+constexpr int kTimedOutCode = -405;
 constexpr const char* kAskFirst = "These settings could not be read from the device";
 
 class FormIntegrity : public IntegrityTest {
@@ -697,11 +699,22 @@ TEST_P(FailedRead, ApplyUnchangedWritesNothingItDidNotRead) {
     const bool held = g.walk && !failsInTime;
     Open(*c.row, held ? kHoldCapMs : 20000, held);
     bool succeeded = false, failed = false;
+    // An optional group the device refused: the firmware lacks it, so the
+    // form leaves it out without a word, and nothing of it can be edited.
+    bool lacking = true;
+    std::vector<std::string> editableLacking;
     for (const QvSNMPRequest2Controls* live : QvSNMPRequest2Controls::Live())
         if (integritytest::MadeFrom(*live, c.group->table)) {
             succeeded = succeeded || live->ReadSucceeded();
             failed = failed || live->ReadFailed();
+            lacking = lacking && live->probe && live->ReadFailed() &&
+                      live->LastReadFailure().Code != kTimedOutCode;
+            if (const auto* edits = dynamic_cast<const QvSNMPRequest2Edits*>(live))
+                for (int k = 0; k < edits->AssociationCount(); ++k)
+                    for (const TControl* ctl : edits->Association(k)->controls)
+                        if (QvControlEditable(ctl)) editableLacking.push_back(ctl->Name());
         }
+    lacking = lacking && failed;
     // What the user is told of every failed read of the form.
     std::vector<std::string> failures;
     for (const QvSNMPRequest2Controls* live : QvSNMPRequest2Controls::Live())
@@ -756,7 +769,10 @@ TEST_P(FailedRead, ApplyUnchangedWritesNothingItDidNotRead) {
     // A text that reports a failure, in the layer's words or the form's.
     static const std::regex failure(
         "fail|Fail|FAIL|error|Error|could not|timed out|[Nn]o [Ss]uch|not read|not exist");
-    if (failed) {
+    if (lacking) {
+        EXPECT_EQ(editableLacking, std::vector<std::string>{})
+            << "settings the device lacks can be edited";
+    } else if (failed) {
         static const std::regex fine("Get OK|Ok!");
         bool shown = false;
         std::vector<std::string> fineTexts;
@@ -774,7 +790,7 @@ TEST_P(FailedRead, ApplyUnchangedWritesNothingItDidNotRead) {
 
     // Apply unchanged is refused by no check on what the user cannot edit:
     // it writes the rest after asking, or ends with the read failure alone.
-    if (c.row->apply && failed) {
+    if (c.row->apply && failed && !lacking) {
         bool asked = false, wrote = false;
         std::vector<std::string> refusals;
         for (const auto& t : applyBoxes) {
