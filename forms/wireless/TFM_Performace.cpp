@@ -444,28 +444,14 @@ std::vector<QvSNMPRequest2Controls*> TFM_Performace::WrittenGroups() const {
     return out;
 }
 
-QvSNMPRequest2Controls* TFM_Performace::UnreadGroup() const {
-    // A probe's failure only says the firmware lacks the object (its row is
-    // not shown); any other failed read is one.
-    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this))
-        if (!g->probe) return g;
-    return nullptr;
-}
-
 void TFM_Performace::ShowReadFailure() {
-    QvSNMPRequest2Controls* failed = UnreadGroup();
-    if (!failed) return;
-    StatusBar->SetSimpleText(failed->LastReadFailureText());
-    // Shown here: no box of the layer's for the same reads.
-    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this))
-        g->ReadFailureShown();
+    if (!QvReadOutcomeText(this, "").empty()) ShowReadOutcome();
 }
 
 void TFM_Performace::ShowReadOutcome() {
-    if (UnreadGroup())
-        ShowReadFailure();
-    else
-        StatusBar->SetSimpleText("Get OK!");
+    // The layer's line for the first failure (a probe the firmware lacks is
+    // none), else the success text; no box of the layer's for the same reads.
+    QvReportReadOutcome(this, StatusBar, "Get OK!");
 }
 
 bool TFM_Performace::Busy() const {

@@ -149,9 +149,8 @@ private:
     void StartRateTableRead();
     // The groups an Apply may write.
     std::vector<QvSNMPRequest2Controls*> WrittenGroups() const;
-    // The first group of the form's own settings whose read failed, or null.
-    QvSNMPRequest2Controls* UnreadGroup() const;
-    // Its failure in the status bar (nothing when every group answered).
+    // The first failure of the form's reads in the status bar (nothing when
+    // every group answered).
     void ShowReadFailure();
     // That failure, else "Get OK!".
     void ShowReadOutcome();
