@@ -15,6 +15,7 @@
 #include "os/Path.h"
 #include "os/Registry.h"
 #include "os/StateFolder.h"
+#include "snmp/QvErrors.h"
 #include "snmp/QvExpression.h"
 #include "snmp/QvIni.h"
 #include "snmp/QvSNMPRequest.h"
@@ -34,7 +35,6 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-constexpr int kTimedOutCode = -405;
 
 int CodeOf(const std::exception& e) {
     if (auto* ours = dynamic_cast<const Exception*>(&e)) return ours->HelpContext();
@@ -583,7 +583,7 @@ void TMainForm::CreateProbes() {
         // Old firmware answers "no such object" and the next probe may still
         // be there; a device that does not answer at all would make each of
         // the remaining probes wait its own time-out before the window shows.
-        if (kProbes[k].sync && capture.First().Code == kTimedOutCode) break;
+        if (kProbes[k].sync && capture.First().Code == QvTimedOutCode) break;
     }
 }
 
@@ -755,7 +755,7 @@ void TMainForm::Ad_MultiSSIDClick(TObject*) {
 
 void TMainForm::status2Click(TObject*) {
     // The last poll timed out: asking again now would only block the menu.
-    if (LastStatusCode == kTimedOutCode) {
+    if (LastStatusCode == QvTimedOutCode) {
         Client1->SetVisible(false);
         return;
     }
@@ -773,7 +773,7 @@ void TMainForm::status2Click(TObject*) {
     if (ok) {
         Client1->SetVisible(Ifclientinfosupported->Text() == "1");
     } else {
-        if (LastStatusCode == kTimedOutCode) {
+        if (LastStatusCode == QvTimedOutCode) {
             Client1->SetVisible(false);
             return;
         }

@@ -104,7 +104,6 @@ namespace {
 
 // The class library's time-out status, and the code the layer reports for it.
 constexpr int kClassTimeout = -5;
-constexpr int kTimedOutCode = kClassTimeout - 400;
 
 // An owner whose device let a read or write time out, and the work of the
 // event loop in which it did.
@@ -127,7 +126,7 @@ void ForgetEndedWork() {
 }
 
 void NoteFailure(TWinControl* owner, const QvSNMPError& failure) {
-    if (failure.Code != kTimedOutCode) return;
+    if (failure.Code != QvTimedOutCode) return;
     const std::uint64_t work = CurrentDispatchWork();
     if (work == 0) return;
     ForgetEndedWork();
@@ -332,7 +331,7 @@ std::string QvReadOutcomeText(const TWinControl* owner, const std::string& okTex
     // A probe that the device refused only means the firmware lacks those
     // settings; a probe that got no answer is a failure like any other.
     for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(owner))
-        if (!g->probe || g->LastReadFailure().Code == kTimedOutCode)
+        if (!g->probe || g->LastReadFailure().Code == QvTimedOutCode)
             return g->LastReadFailureText();
     return okText;
 }

@@ -113,6 +113,10 @@ enum QvCommonError : int {
 // Maps a status of the SNMP library onto a module code and its text; never fails.
 void MapSnmpError(int status, int* code, std::string* message);
 
+// The code of a request that got no answer in time, "(SNMPClass) SNMP
+// request timed out!" (the class library's status -5).
+constexpr int QvTimedOutCode = -405;
+
 // The layer's failure of that index: code -500 - index.
 inline int QvLayerErrorCode(int index) {
     return index == 0 ? 0 : -500 - index;

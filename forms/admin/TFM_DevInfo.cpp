@@ -8,6 +8,7 @@
 #include "binding/QvSNMPRequest2Edits.h"
 #include "binding/QvWaitIdle.h"
 #include "mib/DevInfoVars.h"
+#include "snmp/QvErrors.h"
 #include "snmp/QvSNMPVar.h"
 #include "ui/Application.h"
 #include "ui/PageControl.h"
@@ -21,10 +22,6 @@
 #include "base/Exception.h"
 
 namespace {
-
-// The library's "SNMP request timed out": the device is silent, and the
-// other groups are not asked (each would wait its own time-out).
-constexpr int kTimedOutCode = -405;
 
 // A group whose read failed shows nothing: no "(NULL)", no older value.
 void ShowNothing(QvSNMPRequest2Edits& group) {
@@ -264,7 +261,9 @@ bool TFM_DevInfo::ReadGroup(QvSNMPRequest2Edits& group) {
     if (ok) return true;
     ShowNothing(group);
     if (silent_) return false;
-    if (code == kTimedOutCode) silent_ = true;
+    // No answer in time: the device is silent, and the other groups are
+    // not asked (each would wait its own time-out).
+    if (code == QvTimedOutCode) silent_ = true;
     if (failureText_.empty()) {
         failureText_ = text;
         failureCode_ = code;

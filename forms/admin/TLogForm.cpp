@@ -7,6 +7,7 @@
 #include "forms/admin/TransferServer.h"
 #include "mib/LogVars.h"
 #include "os/Path.h"
+#include "snmp/QvErrors.h"
 #include "tftp/TFTPServer.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -29,8 +30,6 @@ constexpr int kClearIndex = 1;
 constexpr int kDesignWidth = 478;
 // The longest Clear waits for the opening read.
 constexpr std::uint32_t kSettleMs = 1000;
-// The library's "SNMP request timed out": the device is silent.
-constexpr int kTimedOutCode = -405;
 
 std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t");
@@ -168,7 +167,7 @@ void TLogForm::FormCreate(TObject*) {
             GetLogRequest->ReadFailureShown();
         }
         silentAtOpening_ =
-            GetLogRequest->ReadFailed() && GetLogRequest->LastReadFailure().Code == kTimedOutCode;
+            GetLogRequest->ReadFailed() && GetLogRequest->LastReadFailure().Code == QvTimedOutCode;
     } catch (const std::exception& e) {
         if (GetLogRequest) GetLogRequest->ReadFailureShown();
         note(e);

@@ -556,8 +556,6 @@ constexpr std::uint32_t kHoldMarginMs = 300;
 constexpr std::uint32_t kHoldCapMs = 4000;
 constexpr int kHeldForGoodMs = 60000;
 // How the question of an Apply that leaves unread settings begins.
-// The code of "(SNMPClass) SNMP request timed out!".
-constexpr int kTimedOutCode = -405;
 constexpr const char* kAskFirst = "These settings could not be read from the device";
 
 class FormIntegrity : public IntegrityTest {
@@ -708,7 +706,7 @@ TEST_P(FailedRead, ApplyUnchangedWritesNothingItDidNotRead) {
             succeeded = succeeded || live->ReadSucceeded();
             failed = failed || live->ReadFailed();
             lacking = lacking && live->probe && live->ReadFailed() &&
-                      live->LastReadFailure().Code != kTimedOutCode;
+                      live->LastReadFailure().Code != QvTimedOutCode;
             if (const auto* edits = dynamic_cast<const QvSNMPRequest2Edits*>(live))
                 for (int k = 0; k < edits->AssociationCount(); ++k)
                     for (const TControl* ctl : edits->Association(k)->controls)
