@@ -137,8 +137,6 @@ bool ReadOrEmpty(QvSNMPRequest2Edits* group) {
     return ok;
 }
 
-bool Usable(const TControl* c) { return c && c->Enabled() && c->Visible(); }
-
 void ShowReadFailure(QvSNMPRequest2Controls* group, TObject* statusBar) {
     if (!group || !group->ReadFailed() || !statusBar) return;
     TObject* own = group->statusBar;

@@ -87,9 +87,6 @@ bool ReadNow(QvSNMPRequest2Controls* group);
 void EmptyIfUnread(QvSNMPRequest2Edits* group);
 // The group's Read, then EmptyIfUnread; false when the read failed.
 bool ReadOrEmpty(QvSNMPRequest2Edits* group);
-// Whether the user can change the control: enabled and not hidden by the
-// form. A form's own Apply checks skip any other control.
-bool Usable(const TControl* c);
 // The failure of the group's last read in a status bar, in the words of the
 // group's own report; the layer then shows no box of its own for it.
 void ShowReadFailure(QvSNMPRequest2Controls* group, TObject* statusBar);
