@@ -5,7 +5,6 @@
 #include "app/TMainForm.h"
 #include "base/SysUtils.h"
 #include "binding/QvSNMPRequest2Edits.h"
-#include "binding/QvWaitIdle.h"
 #include "forms/wireless/FormParts.h"
 #include "mib/WirelessVars.h"
 #include "snmp/QvSNMPRequest.h"
