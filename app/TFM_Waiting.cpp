@@ -82,7 +82,7 @@ void TFM_Waiting::FormCreate(TObject*) {
     FirmwareRequest->AssociateEdits(0, "%s", Ed_FwVer);
     // The device may be restarting or busy with the caller's walk: a read
     // it does not answer is what this dialog waits out, not news for a box.
-    FirmwareRequest->probe = true;
+    FirmwareRequest->background = true;
     FirmwareRequest->Read();
     Countdown = 25;
 }

@@ -560,8 +560,10 @@ QvSNMPRequest2Edits* TMainForm::NewProbe(int index) {
     auto* probe = new QvSNMPRequest2Edits(this);
     Probes[index] = probe;
     probe->request.vars = QvSNMPVarList(def.table, def.itemType, 0);
-    // Old firmware lacks some of these objects: that is no failure to show.
+    // Old firmware lacks some of these objects: that is no failure to show,
+    // and a read that fails keeps what the fields last held.
     probe->probe = true;
+    probe->background = true;
     for (const FieldBinding& f : def.fields)
         if (f.format) probe->AssociateEdits(f.variable, f.format, this->*f.field);
     probe->mode = def.sync ? 0 : 1;

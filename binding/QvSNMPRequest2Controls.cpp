@@ -104,6 +104,8 @@ namespace {
 
 // The class library's time-out status, and the code the layer reports for it.
 constexpr int kClassTimeout = -5;
+// The device's "no such object" (noSuchName, or SNMPv2's exceptions).
+constexpr int kNoSuchNameCode = -102;
 
 // An owner whose device let a read or write time out, and the work of the
 // event loop in which it did.
@@ -182,8 +184,26 @@ void QvSNMPRequest2Controls::GiveUp() {
     EndRead(&timedOut);
 }
 
+const QvSNMPError* QvSNMPRequest2Controls::Silence() const {
+    return ownTry_ ? nullptr : SilenceOf(owner);
+}
+
+bool QvSNMPRequest2Controls::ReadOwnTry() {
+    const bool was = ownTry_;
+    ownTry_ = true;
+    std::shared_ptr<bool> alive = alive_;
+    try {
+        const bool ok = Read();
+        if (*alive) ownTry_ = was;
+        return ok;
+    } catch (...) {
+        if (*alive) ownTry_ = was;
+        throw;
+    }
+}
+
 bool QvSNMPRequest2Controls::GetOrRefuse(bool* ok, bool first) {
-    const QvSNMPError* silence = first ? SilenceOf(owner) : nullptr;
+    const QvSNMPError* silence = first ? Silence() : nullptr;
     if (!silence) {
         const int64_t failuresBefore = request.Failures;
         const bool more = request.Get(ok, first);
@@ -287,7 +307,13 @@ void PostFailureBoxWhenIdle(TWinControl* owner) {
 void QvSNMPRequest2Controls::EndRead(const QvSNMPError* failure, bool report) {
     std::shared_ptr<bool> alive = alive_;
     failureShown_ = false;
-    if (failure) {
+    // The device saying an optional object does not exist is what that
+    // firmware is, not a failure.
+    if (failure && probe && failure->Code == kNoSuchNameCode) {
+        readState_ = QvReadState::Absent;
+        lastReadFailure_ = QvSNMPError{};
+        lastReadFailureText_.clear();
+    } else if (failure) {
         readState_ = QvReadState::Failed;
         lastReadFailure_ = *failure;
         if (lastReadFailure_.Code == 0) lastReadFailure_.Code = QvLayerErrorCode(QVERR_UNKNOWN);
@@ -301,13 +327,13 @@ void QvSNMPRequest2Controls::EndRead(const QvSNMPError* failure, bool report) {
     }
     ReadEnded();
     if (!*alive) return;
-    if (failure && report) ReportReadFailure();
+    if (ReadFailed() && report) ReportReadFailure();
     PostFailureBoxWhenIdle(owner);
 }
 
 void QvSNMPRequest2Controls::ReportReadFailure() {
     // A request no longer alive is being abandoned: its form is going.
-    if (probe || !request.Alive || !ReadFailed()) return;
+    if (background || !request.Alive || !ReadFailed()) return;
     if (statusBar) {
         const int operation = lastOperation;
         lastOperation = 0;
@@ -328,11 +354,8 @@ std::vector<QvSNMPRequest2Controls*> QvSNMPRequest2Controls::FailedReads(const T
 }
 
 std::string QvReadOutcomeText(const TWinControl* owner, const std::string& okText) {
-    // A probe that the device refused only means the firmware lacks those
-    // settings; a probe that got no answer is a failure like any other.
     for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(owner))
-        if (!g->probe || g->LastReadFailure().Code == QvTimedOutCode)
-            return g->LastReadFailureText();
+        if (!g->background) return g->LastReadFailureText();
     return okText;
 }
 
@@ -355,7 +378,7 @@ bool QvShowFirstReadFailure(TWinControl* owner) {
     if (failed.empty()) return false;
     std::string text;
     for (QvSNMPRequest2Controls* g : failed) {
-        if (text.empty() && !g->failureShown_ && !g->probe)
+        if (text.empty() && !g->failureShown_ && !g->background)
             text = g->LastReadFailure().Message;
         g->failureShown_ = true;
     }
@@ -421,7 +444,7 @@ bool QvSNMPRequest2Controls::Read() {
         } else if (mode == 1) {
             readState_ = QvReadState::Running;
             busy = 1;
-            if (const QvSNMPError* silence = request.Alive ? SilenceOf(owner) : nullptr) {
+            if (const QvSNMPError* silence = request.Alive ? Silence() : nullptr) {
                 // Ends like a read that timed out, from the loop, as replies do.
                 QvSNMPError refused = *silence;
                 Completion(&QvSNMPRequest2Controls::OnAsyncReadDone)(&refused, &request.vars);
@@ -576,7 +599,7 @@ bool QvSNMPRequest2Controls::Write(bool reread, bool collect, const std::string&
                 if (!*alive) return false;
             }
             leaveOut.Restore();
-            if (IsTableKind(request.vars.ItemType) && rereadAfterWrite) Read();
+            if (IsTableKind(request.vars.ItemType) && rereadAfterWrite) ReadOwnTry();
         } else if (mode == 1) {
             busy = 1;
             if (request.Alive) {
@@ -623,7 +646,7 @@ void QvSNMPRequest2Controls::OnAsyncWriteDone(QvSNMPError* error) {
     if (!*alive) return;
     Fire(OnWriteDone, error);
     if (!*alive) return;
-    if (IsTableKind(request.vars.ItemType) && rereadAfterWrite) Read();
+    if (IsTableKind(request.vars.ItemType) && rereadAfterWrite) ReadOwnTry();
 }
 
 std::string QvSNMPRequest2Controls::ReportLine(const std::string& errorText) const {

@@ -36,7 +36,8 @@ class QvSNMPRequest2Controls;
 
 // How the last read of a group went. A group whose read failed is not
 // written (QvWriteSequence leaves it out) and its controls cannot be edited.
-enum class QvReadState : uint8_t { None, Running, Succeeded, Failed };
+// Absent: an optional group (probe) the device says it does not have.
+enum class QvReadState : uint8_t { None, Running, Succeeded, Failed, Absent };
 
 // Fired when an asynchronous read or write ends.
 using QvSNMPDoneEvent = std::function<void(QvSNMPRequest2Controls* sender, QvSNMPError* error)>;
@@ -64,10 +65,16 @@ public:
     std::string caption;
     std::string filterText;
     // A failed read is reported where the group reports (its target, else one
-    // box for its form) and empties the group's controls. A capability probe,
-    // whose failure only means "not supported", is reported nowhere and
-    // leaves its controls as the read left them.
+    // box for its form) and empties the group's controls.
+    // probe: an optional group that some firmware lacks. The device saying
+    // the object does not exist ends its read Absent: nothing is reported,
+    // its controls stay as they were (the form hides them), it is never
+    // written. Any other failure of a probe is a failure like any other.
     bool probe = false;
+    // Background reads (the main window's capability fields, a waiting
+    // dialog's poll): a failure is reported nowhere and the controls keep
+    // the last values read.
+    bool background = false;
 
     // Every group alive now, oldest first: lets a window (or a test) find out
     // whether any work of its groups is still outstanding.
@@ -89,6 +96,11 @@ public:
     QvReadState ReadState() const { return readState_; }
     bool ReadSucceeded() const { return readState_ == QvReadState::Succeeded; }
     bool ReadFailed() const { return readState_ == QvReadState::Failed; }
+    bool ReadAbsent() const { return readState_ == QvReadState::Absent; }
+    // A Read that an earlier time-out of the same click or opening does not
+    // refuse: a re-read that puts a list back in line with the device after
+    // a write gets its own try.
+    bool ReadOwnTry();
     // The failure that ended the last read (empty unless ReadFailed()).
     const QvSNMPError& LastReadFailure() const { return lastReadFailure_; }
     // That failure as the group's report line ("Get: ... Receive at ...").
@@ -159,6 +171,9 @@ private:
     // One synchronous exchange of a read, unless the owner's device is taken
     // as silent: then the failure is reported as the request would.
     bool GetOrRefuse(bool* ok, bool first);
+    // The device's silence in this work, unless this read has its own try.
+    const QvSNMPError* Silence() const;
+    bool ownTry_ = false;
     // The operation the asynchronous replies belong to; GiveUp moves on.
     std::uint64_t operation_ = 0;
     QvReadState readState_ = QvReadState::None;
@@ -193,7 +208,8 @@ void QvReportReadOutcome(const TWinControl* owner, TObject* target, const std::s
 // box by itself once none of its reads runs any more). True when a read of
 // the form failed.
 bool QvShowFirstReadFailure(TWinControl* owner);
-// Refresh: reads again every group of the form whose read failed. A group
-// whose read now succeeds gets its controls back (see QvSNMPRequest2Edits).
-// Returns how many groups were read again; an asynchronous read ends later.
+// Refresh: reads again every group of the form whose read failed, the
+// optional ones included. A group whose read now succeeds gets its controls
+// back (see QvSNMPRequest2Edits). Returns how many groups were read again;
+// an asynchronous read ends later.
 int QvRereadFailed(const TWinControl* owner);

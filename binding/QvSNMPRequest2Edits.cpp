@@ -269,9 +269,11 @@ void QvSNMPRequest2Edits::ReadEnded() {
         }
         return;
     }
+    // Fields that keep the last values read are no input of the user's.
+    if (background) return;
     // A value shown before would pose as the device's.
     const std::vector<std::shared_ptr<ControlAssociation>> list = associations_;
-    if (!probe) {
+    {
         if (listView_) listView_->Items().Clear();
         for (const auto& a : list) {
             if (!Bound(a.get())) continue;
@@ -444,7 +446,7 @@ void QvSNMPRequest2Edits::RowReceived() {
         AddRow();
         // Long tables fill visibly; the caller checks whether we survived.
         Application->ProcessMessages();
-    } else if (!failedRow_ || probe) {
+    } else if (!failedRow_) {
         // A failed get's "(NULL)"s are no values: the read's end empties
         // the controls instead.
         RequestToControls(-1);

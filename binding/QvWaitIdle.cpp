@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Short enough to keep the window responsive, long enough not to spin a core.
@@ -46,4 +49,23 @@ bool WaitWhileBusy(QvSNMPRequest2Controls& group, std::uint32_t boundMs) {
     if (QvWaitWhile([&group] { return group.busy != 0; }, boundMs)) return true;
     group.GiveUp();
     return false;
+}
+
+bool QvRereadFailedAndWait(const TWinControl* owner) {
+    std::uint32_t bound = 0;
+    std::vector<QvSNMPRequest2Controls*> again = QvSNMPRequest2Controls::FailedReads(owner);
+    for (QvSNMPRequest2Controls* g : again)
+        bound = std::max(bound, QvReplyBoundMs(g->request));
+    if (again.empty()) return true;
+    QvRereadFailed(owner);
+    auto reading = [owner] {
+        for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live())
+            if (g->owner == owner && g->ReadState() == QvReadState::Running) return true;
+        return false;
+    };
+    if (!QvWaitWhile(reading, bound + 500)) {
+        for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live())
+            if (g->owner == owner && g->ReadState() == QvReadState::Running) g->GiveUp();
+    }
+    return QvSNMPRequest2Controls::FailedReads(owner).empty();
 }

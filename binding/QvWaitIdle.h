@@ -8,6 +8,7 @@
 
 class QvSNMPRequest;
 class QvSNMPRequest2Controls;
+class TWinControl;
 
 // The longest one reply of r can take: its time-out (hundredths of a second)
 // times its sends (the first try and every retry), in milliseconds.
@@ -22,3 +23,9 @@ bool QvWaitWhile(const std::function<bool()>& busy, std::uint32_t boundMs);
 // and the group's next read or write works. Returns whether the group became
 // idle.
 bool WaitWhileBusy(QvSNMPRequest2Controls& group, std::uint32_t boundMs);
+
+// For a form without Refresh, before its Apply: reads again what failed and
+// waits (no user input, the window painting) at most about one time-out of
+// those reads for them to end; a read still out then is given up. True when
+// no read of the form failed then.
+bool QvRereadFailedAndWait(const TWinControl* owner);

@@ -117,13 +117,14 @@ bool QvWriteSequence::Start(Done done) {
     QvSNMPRequest2Controls* firstLeftOut = nullptr;
     std::vector<std::string> names;
     for (auto it = s->steps.begin(); it != s->steps.end();) {
-        if (!it->command && it->group->ReadFailed()) {
+        if (!it->command && it->group->ReadAbsent()) {
+            // The device has no such settings: nothing to write or ask about.
+            it = s->steps.erase(it);
+        } else if (!it->command && it->group->ReadFailed()) {
             if (!firstLeftOut) firstLeftOut = it->group;
             ++s->leftOut;
-            // A probe's failure means the device has no such settings:
-            // nothing to ask about.
             const std::string name = SettingsName(*it->group);
-            if (!it->group->probe && std::find(names.begin(), names.end(), name) == names.end())
+            if (std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(name);
             // The question (or the failure) below tells the user of it.
             it->group->ReadFailureShown();
@@ -131,6 +132,10 @@ bool QvWriteSequence::Start(Done done) {
         } else {
             ++it;
         }
+    }
+    if (s->steps.empty() && !firstLeftOut) { // only settings the device lacks
+        Finish(s, true, QvSNMPError{}, nullptr);
+        return true;
     }
     if (s->steps.empty()) {
         s->failedGroup = firstLeftOut;

@@ -179,9 +179,68 @@ TEST_F(ReadRule, OneBoxForAFormsFailedReads) {
     second->AssociateEdits(0, "%s", capability);
     capability->SetText("as before");
     ReadToEnd(second);
+    EXPECT_TRUE(second->ReadAbsent());
+    EXPECT_FALSE(second->ReadFailed());
+    EXPECT_EQ(session.Boxes().Count(), 0);
+    EXPECT_EQ(capability->Text(), "as before");
+
+    // Fields read in the background keep what they held, and say nothing.
+    second->probe = false;
+    second->background = true;
+    ReadToEnd(second);
     EXPECT_TRUE(second->ReadFailed());
     EXPECT_EQ(session.Boxes().Count(), 0);
     EXPECT_EQ(capability->Text(), "as before");
+}
+
+// An optional group is absent only when the device says the object does
+// not exist: one that did not answer failed, is told, is asked about and is
+// read again by Refresh, which shows it once it answers.
+TEST_F(ReadRule, AnOptionalGroupThatDidNotAnswerFailedAndIsReadAgain) {
+    for (uint8_t mode : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(mode ? "asynchronous" : "blocking");
+        groups.clear();
+        session.Boxes().Clear();
+        ASSERT_TRUE(dev.clearFaults());
+        QvSNMPRequest2Edits* optional = Group(kSettings, SVT_SV, mode);
+        optional->probe = true;
+        auto* edit = new TEdit(form);
+        optional->AssociateEdits(0, "%s", edit);
+        optional->request.Timeout = 50;
+        optional->request.Retries = 0;
+        ASSERT_TRUE(dev.fault("system.5.0", "timeout", "get", 1000));
+        ReadToEnd(optional);
+        Pump();
+        EXPECT_TRUE(optional->ReadFailed());
+        EXPECT_FALSE(optional->ReadAbsent());
+        EXPECT_EQ(session.Boxes().Count(), 1);
+        EXPECT_EQ(QvReadOutcomeText(form, "Get OK!"), optional->LastReadFailureText());
+        EXPECT_EQ(edit->Text(), "");
+        EXPECT_FALSE(edit->Enabled());
+        ASSERT_TRUE(dev.clearFaults());
+        EXPECT_EQ(QvRereadFailed(form), 1);
+        ASSERT_TRUE(WaitWhileBusy(*optional, 4 * QvReplyBoundMs(optional->request)));
+        EXPECT_TRUE(optional->ReadSucceeded());
+        EXPECT_EQ(QvReadOutcomeText(form, "Get OK!"), "Get OK!");
+        EXPECT_EQ(edit->Text(), "LMR-7300AP");
+        EXPECT_TRUE(edit->Enabled());
+    }
+}
+
+// A form without Refresh reads again what failed before its Apply.
+TEST_F(ReadRule, ReadAgainBeforeApplyTakesBackWhatNowAnswers) {
+    QvSNMPRequest2Edits* g = Group(kSettings, SVT_SV, 1);
+    auto* edit = new TEdit(form);
+    g->AssociateEdits(0, "%s", edit);
+    ASSERT_TRUE(dev.fault("system.5.0", "noSuchName", "get"));
+    ReadToEnd(g);
+    ASSERT_TRUE(g->ReadFailed());
+    EXPECT_FALSE(QvRereadFailedAndWait(form));
+    EXPECT_TRUE(g->ReadFailed());
+    ASSERT_TRUE(dev.clearFaults());
+    EXPECT_TRUE(QvRereadFailedAndWait(form));
+    EXPECT_TRUE(g->ReadSucceeded());
+    EXPECT_EQ(edit->Text(), "LMR-7300AP");
 }
 
 // A form that says "Get OK!" after its reads says the failure instead when
@@ -208,7 +267,7 @@ TEST_F(ReadRule, ASuccessTextDoesNotHideAFailure) {
     // A probe the device refused means settings the firmware lacks: no failure.
     failing->probe = true;
     ReadToEnd(failing);
-    ASSERT_TRUE(failing->ReadFailed());
+    ASSERT_TRUE(failing->ReadAbsent());
     EXPECT_EQ(QvReadOutcomeText(form, "Get OK!"), "Get OK!");
 }
 
@@ -386,7 +445,7 @@ TEST_F(ReadRule, AnApplyWithUnreadGroupsAsksFirst) {
         EXPECT_EQ(dev.takeSetLog(), yes ? std::vector<std::string>{kLocationOid}
                                         : std::vector<std::string>{});
     }
-    // A probe the device does not answer is left out with no question.
+    // A probe the device does not have is left out with no question.
     groups.clear();
     ASSERT_TRUE(dev.fault("system.5.0", "noSuchName", "get"));
     QvSNMPRequest2Edits* lacking = Group(kSettings, SVT_SV, 0);
@@ -405,8 +464,9 @@ TEST_F(ReadRule, AnApplyWithUnreadGroupsAsksFirst) {
         s.Add(present);
         ASSERT_TRUE(s.Start([](bool, const QvSNMPError&) {}));
         ASSERT_TRUE(QvWaitWhile([&] { return s.Running(); }, 10000));
-        EXPECT_EQ(s.LeftOut(), 1);
+        EXPECT_EQ(s.LeftOut(), 0);
     }
+    EXPECT_TRUE(lacking->ReadAbsent());
     EXPECT_EQ(session.Boxes().Count(), 0);
     EXPECT_EQ(dev.takeSetLog(), std::vector<std::string>{kLocationOid});
 
