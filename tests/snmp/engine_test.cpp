@@ -220,7 +220,7 @@ TEST_P(EngineV3Test, EveryUserAndLevelReads) {
 TEST_P(EngineV3Test, EveryUserAtALowerLevelReads) {
     // The agent serves a user at its own level and above only.
     const sim::V3User& u = GetParam();
-    if (LevelOf(u) == 1) GTEST_SKIP();
+    if (LevelOf(u) == 1) GTEST_SKIP() << "a noAuthNoPriv user has no lower level to read at";
     Pdu reply;
     ASSERT_EQ(session->Send(V3(u), Get(kSysDescr, LevelOf(u) - 1), &reply), kOk);
     EXPECT_EQ(reply.errorStatus, 16); // authorizationError
