@@ -51,7 +51,7 @@ using sim::Oid;
 namespace {
 
 const char* const ControlHelp = " | hits OID | clear | reset | restart | restart-new-engine HEX"
-                                 " | setlog | save FILE | tftp PORT [nooptions] [late]";
+                                " | setlog | save FILE | tftp PORT [nooptions] [late]";
 
 struct Options {
     int port = 0;

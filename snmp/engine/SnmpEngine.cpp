@@ -494,8 +494,8 @@ struct Exchange {
 constexpr unsigned kSendBits = 4;
 void* SendTag(Exchange* ex) {
     ++ex->sends;
-    return reinterpret_cast<void*>(static_cast<uintptr_t>(
-        (ex->id << kSendBits) | (ex->sends & ((1u << kSendBits) - 1))));
+    return reinterpret_cast<void*>(
+        static_cast<uintptr_t>((ex->id << kSendBits) | (ex->sends & ((1u << kSendBits) - 1))));
 }
 uint64_t ExchangeOfTag(uint64_t tag) {
     return tag >> kSendBits;

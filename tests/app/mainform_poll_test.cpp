@@ -192,11 +192,11 @@ TEST_F(Rereads, ASilentDeviceLeavesTheLastValuesRead) {
         std::string text;
     };
     std::vector<Field> before;
-    for (TEdit* e : {f->Ed_FwVer, f->Ed_Countrycode, f->ED_Turbomode, f->APModeSupport,
-                     f->ifMultiSSID_Edit, f->Edt_Rougeapsupport, f->IPAddressEdit,
-                     f->SubMaskEdit, f->NewMultiSupport, f->SyslogSupport, f->Ed_ClientAddSSID,
-                     f->Ed_KeyTypeSup, f->Ed_IfCluster, f->Ed_Green, f->Ed_DelFunction,
-                     f->Ed_SSIDBroadDisable, f->Ed_RptModeToSuper, f->mssidAndWdssupport})
+    for (TEdit* e :
+         {f->Ed_FwVer, f->Ed_Countrycode, f->ED_Turbomode, f->APModeSupport, f->ifMultiSSID_Edit,
+          f->Edt_Rougeapsupport, f->IPAddressEdit, f->SubMaskEdit, f->NewMultiSupport,
+          f->SyslogSupport, f->Ed_ClientAddSSID, f->Ed_KeyTypeSup, f->Ed_IfCluster, f->Ed_Green,
+          f->Ed_DelFunction, f->Ed_SSIDBroadDisable, f->Ed_RptModeToSuper, f->mssidAndWdssupport})
         before.push_back({e, e->Text()});
     ASSERT_EQ(f->Ed_FwVer->Text(), "v2.31");
     f->advanced2->Click();
