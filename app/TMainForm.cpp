@@ -157,16 +157,6 @@ const ProbeDef kProbes[TMainForm::ProbeCount] = {
 // Probe numbers (1-based) the re-read timer reads again, in its order.
 constexpr int kRereadOrder[] = {1, 2, 3, 4, 5, 18, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 19};
 
-// Fields emptied on every seventh re-read, in this order.
-TEdit* TMainForm::* const kClearedFields[] = {
-    &TMainForm::Ed_FwVer,           &TMainForm::Ed_Countrycode,     &TMainForm::ED_Turbomode,
-    &TMainForm::APModeSupport,      &TMainForm::ifMultiSSID_Edit,   &TMainForm::Edt_Rougeapsupport,
-    &TMainForm::IPAddressEdit,      &TMainForm::SubMaskEdit,        &TMainForm::NewMultiSupport,
-    &TMainForm::SyslogSupport,      &TMainForm::Ed_ClientAddSSID,   &TMainForm::Ed_KeyTypeSup,
-    &TMainForm::Ed_IfCluster,       &TMainForm::Ed_Green,           &TMainForm::Ed_DelFunction,
-    &TMainForm::Ed_SSIDBroadDisable, &TMainForm::Ed_RptModeToSuper, &TMainForm::mssidAndWdssupport,
-};
-
 struct FieldDef {
     TEdit* TMainForm::*field;
     const char* name;
@@ -595,11 +585,9 @@ void TMainForm::FirmwareVersionRead(QvSNMPRequest2Controls*, QvSNMPError*) {
 }
 
 void TMainForm::Timer1Timer(TObject*) {
-    if (ProbeCounter == 7) {
-        for (TEdit* TMainForm::*field : kClearedFields)
-            (this->*field)->SetText("");
-        ProbeCounter = 0;
-    }
+    // The fields keep the last values read until an answer replaces them: a
+    // device that falls silent must not turn the menus and the forms opened
+    // meanwhile into the older firmware's.
     for (int number : kRereadOrder) {
         QvSNMPRequest2Edits* probe = Probes[number - 1];
         // A probe still waiting for its last answer is not sent again.
@@ -610,7 +598,6 @@ void TMainForm::Timer1Timer(TObject*) {
             // The status poll shows what is wrong; a box every 2 s would not help.
         }
     }
-    ++ProbeCounter;
 }
 
 // --- status poll ------------------------------------------------------------------
@@ -761,24 +748,27 @@ void TMainForm::status2Click(TObject*) {
         Client1->SetVisible(false);
         return;
     }
+    const std::string lastRead = Ifclientinfosupported->Text();
     delete ClientInfoRequest;
     ClientInfoRequest = new QvSNMPRequest2Edits(this);
     ClientInfoRequest->mode = 0;
     ClientInfoRequest->request.vars = QvSNMPVarList(kClientInfo, SVT_SV, 0);
     ClientInfoRequest->AssociateEdits(0, "%u", Ifclientinfosupported);
+    // A capability read: a device that just fell silent or lacks the object
+    // shows no box here, the menu opens from what was read before.
+    ClientInfoRequest->probe = true;
     bool ok = false;
     try {
         ok = ClientInfoRequest->Read();
     } catch (const std::exception&) {
         ok = false;
     }
-    if (ok) {
+    // Before its first answer the field holds its own name.
+    const bool readBefore = lastRead == "0" || lastRead == "1";
+    if (!ok && readBefore) Ifclientinfosupported->SetText(lastRead);
+    if (ok || readBefore) {
         Client1->SetVisible(Ifclientinfosupported->Text() == "1");
     } else {
-        if (LastStatusCode == QvTimedOutCode) {
-            Client1->SetVisible(false);
-            return;
-        }
         const int d = ModelSeriesDigit();
         const std::string fw = Ed_FwVer->Text();
         const int f = fw.size() > 1 && std::isdigit(static_cast<unsigned char>(fw[1]))

@@ -4,15 +4,39 @@
 # under Xvfb and a screenshot is written to demo-screenshot.png.
 pids=()
 
-# Starts the command in the background, waits LMR_DEMO_SECONDS and writes a
-# screenshot of the display to the file. A module that has already ended (a
-# crash at start) fails the demo with its exit status (1 if that was 0).
+# The power, LAN and WLAN lights blink for about 0.7 s (24 steps of 30 ms)
+# after each answer to the status poll, which reads sysDescr 2 s after the
+# last answer, and rest in between. The simulator logs each get it serves
+# (--verbose) to the file LMR_DEMO_SIM_LOG names: wait for the next poll's
+# get, then LMR_DEMO_BLINK_SECONDS past it. Bounded: after 6 s without a poll
+# the screenshot is taken all the same. Without a log it returns at once.
+lmr_wait_for_resting_lights() {
+    local log=${LMR_DEMO_SIM_LOG:-} pattern='lmr-sim: get \.?1\.3\.6\.1\.2\.1\.1\.1\.0( |$)'
+    [ -n "$log" ] && [ -f "$log" ] || return 0
+    local before now
+    before=$(grep -cE "$pattern" "$log" || true)
+    for _ in $(seq 1 60); do
+        now=$(grep -cE "$pattern" "$log" || true)
+        if [ "$now" -gt "$before" ]; then
+            sleep "${LMR_DEMO_BLINK_SECONDS:-1}"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "No status poll seen; the lights may be caught blinking" >&2
+}
+
+# Starts the command in the background, waits LMR_DEMO_SECONDS and a resting
+# moment of the lights, and writes a screenshot of the display to the file. A
+# module that has already ended (a crash at start) fails the demo with its
+# exit status (1 if that was 0).
 lmr_screenshot_of_running() {  # file, command...
     local shot=$1; shift
     "$@" &
     local app=$!
     pids+=($app)
     sleep "${LMR_DEMO_SECONDS:-4}"
+    lmr_wait_for_resting_lights
     if ! kill -0 "$app" 2>/dev/null; then
         local status=0
         wait "$app" || status=$?
@@ -24,7 +48,7 @@ lmr_screenshot_of_running() {  # file, command...
     echo "Screenshot written to $shot"
 }
 
-# Sourced (by the scripts' tests) it only defines the function above.
+# Sourced (by the scripts' tests) it only defines the functions above.
 [ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
 set -euo pipefail
@@ -47,7 +71,8 @@ if [ -x sim/run-sim.sh ]; then
         for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
         rm -rf "$state"
     }
-    sim/run-sim.sh --port "$port" --build build-demo >"$state/sim.out" 2>&1 &
+    # --verbose: the log shows each poll (lmr_wait_for_resting_lights).
+    sim/run-sim.sh --port "$port" --build build-demo --verbose >"$state/sim.out" 2>&1 &
     pids+=($!)
     # The window reads its first answers at once: wait until the agent answers.
     for _ in $(seq 1 150); do
@@ -62,9 +87,13 @@ if [ -x sim/run-sim.sh ]; then
         "$state/conf" >"$state/registry.ini"
     printf '[Program Information]\nAgentPort=%s\nVersion=0\n' "$port" >"$state/conf/127.0.0.1.cfg"
     export LMR_REGISTRY_FILE=$state/registry.ini
+    LMR_DEMO_SIM_LOG=$state/sim.out
     args=("/I127.0.0.1" "/Rtarnok" "/Wquembel")
 fi
-# The module keeps its SNMPv3 boots counter in the current folder.
+# The module keeps its SNMPv3 boots counter and its log in the program's
+# folder when that is writable, else in $XDG_DATA_HOME/lmr7300ap (LMR_STATE_DIR
+# names another folder), never in the current folder. It runs in the demo's
+# state folder.
 rundir=${state:-$PWD}
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -50,8 +50,8 @@ using sim::Oid;
 
 namespace {
 
-const char* const ControlHelp =
-    " | hits OID | clear | reset | restart | setlog | save FILE | tftp PORT [nooptions] [late]";
+const char* const ControlHelp = " | hits OID | clear | reset | restart | restart-new-engine HEX"
+                                " | setlog | save FILE | tftp PORT [nooptions] [late]";
 
 struct Options {
     int port = 0;
@@ -70,6 +70,17 @@ struct Options {
     std::string engineId{sim::kEngineIdHex};
     bool verbose = false;
 };
+
+// An engine id as --engine-id and restart-new-engine take it: 5 to 32 bytes
+// in hexadecimal, "0x" optional; false for anything else.
+bool TakeEngineIdHex(std::string v, std::string* out) {
+    if (v.rfind("0x", 0) == 0) v.erase(0, 2);
+    if (v.size() < 10 || v.size() > 64 || v.size() % 2 ||
+        !std::all_of(v.begin(), v.end(), ::isxdigit))
+        return false;
+    *out = v;
+    return true;
+}
 
 int g_signalPipe[2] = {-1, -1};
 
@@ -159,6 +170,7 @@ private:
 
     bool prepare();
     std::string snmpdConfig() const;
+    bool writeSnmpdConfig() const;
     bool startSnmpd();
     void stopSnmpd();
     void cleanup();
@@ -192,6 +204,7 @@ private:
     Clock::time_point stopBegan_;
     std::uint32_t probeId_ = 1;
     bool everReady_ = false;
+    bool newUnit_ = false; // the next start forgets what snmpd saved
     bool quit_ = false;
     int exitCode_ = 0;
 };
@@ -231,13 +244,9 @@ bool Simulator::prepare() {
     }
     for (const char* sub : {"conf", "persist", "mibs"})
         fs::create_directories(state_ + "/" + sub);
-    {
-        std::ofstream conf(state_ + "/lmr-sim.conf");
-        conf << snmpdConfig();
-        if (!conf) {
-            std::fprintf(stderr, "lmr-sim: cannot write the snmpd configuration\n");
-            return false;
-        }
+    if (!writeSnmpdConfig()) {
+        std::fprintf(stderr, "lmr-sim: cannot write the snmpd configuration\n");
+        return false;
     }
     tftp_.setFolder(state_);
     modelListen_ = listenUnix(state_ + "/model.sock");
@@ -282,6 +291,12 @@ std::string Simulator::snmpdConfig() const {
           << "\n";
     }
     return c.str();
+}
+
+bool Simulator::writeSnmpdConfig() const {
+    std::ofstream conf(state_ + "/lmr-sim.conf");
+    conf << snmpdConfig();
+    return static_cast<bool>(conf);
 }
 
 bool Simulator::startSnmpd() {
@@ -538,6 +553,18 @@ std::string Simulator::control(const std::string& rawLine) {
         scheduleRestart(0);
         return "ok";
     }
+    if (cmd == "restart-new-engine") {
+        // A replaced or factory-reset unit: same address, another engine id.
+        // snmpd reads its configuration only as it starts.
+        if (phase_ != Phase::Running) return "err not running";
+        std::string hex;
+        in >> hex;
+        if (!TakeEngineIdHex(hex, &opt_.engineId)) return "err bad engine id";
+        if (!writeSnmpdConfig()) return "err cannot write the snmpd configuration";
+        newUnit_ = true;
+        scheduleRestart(0);
+        return "ok";
+    }
     if (cmd == "setlog") {
         std::string out = "ok";
         for (const auto& oid : model_.takeSetLog())
@@ -784,6 +811,14 @@ int Simulator::run() {
         }
         if (silenceEnd_ && *silenceEnd_ <= now) {
             silenceEnd_.reset();
+            if (newUnit_) {
+                // snmpd saves its users under the old engine id as it stops
+                // and would still serve requests made for that id.
+                newUnit_ = false;
+                std::error_code ec;
+                fs::remove_all(state_ + "/persist", ec);
+                fs::create_directories(state_ + "/persist", ec);
+            }
             model_.restarted();
             tftp_.restarted(model_);
             if (!startSnmpd()) {
@@ -848,11 +883,7 @@ bool parseArgs(int argc, char** argv, Options* opt) {
         } else if (a == "--write-community") {
             opt->writeCommunity = v;
         } else if (a == "--engine-id") {
-            if (v.rfind("0x", 0) == 0) v.erase(0, 2);
-            if (v.size() < 10 || v.size() > 64 || v.size() % 2 ||
-                !std::all_of(v.begin(), v.end(), ::isxdigit))
-                return false;
-            opt->engineId = v;
+            if (!TakeEngineIdHex(v, &opt->engineId)) return false;
         } else if (a == "--load") {
             opt->loadFile = v;
         } else if (a == "--save") {

@@ -23,6 +23,7 @@
 #include <netdb.h>
 #include <poll.h>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -382,6 +383,88 @@ int SaveBootCounter(const std::string& file, const std::string& engineId, long b
     return out ? 0 : -1;
 }
 
+// ---------------------------------------------------------------- reports
+
+namespace {
+
+// One BER element: its tag and where its contents lie.
+struct Ber {
+    unsigned tag = 0;
+    const u_char* body = nullptr;
+    size_t size = 0;
+    const u_char* end() const { return body + size; }
+};
+
+// Takes the element at p (which ends before end) and moves p past it.
+bool TakeBer(const u_char*& p, const u_char* end, unsigned tag, Ber* out) {
+    if (end - p < 2) return false;
+    out->tag = *p++;
+    size_t n = *p++;
+    if (n & 0x80) {
+        size_t k = n & 0x7F;
+        if (k == 0 || k > 3 || static_cast<size_t>(end - p) < k) return false;
+        n = 0;
+        while (k--)
+            n = (n << 8) | *p++;
+    }
+    if (static_cast<size_t>(end - p) < n) return false;
+    out->body = p;
+    out->size = n;
+    p += n;
+    return out->tag == tag;
+}
+
+// The sender's engine id when the datagram is an SNMPv3 report of
+// usmStatsUnknownEngineIDs (RFC 3414 section 3.2, step 3); empty for any
+// other. The library drops such a report unseen when our user is not known
+// under the id it names. It comes without authentication or privacy, so the
+// scoped PDU is plain.
+std::string UnknownEngineIdReporter(const u_char* data, size_t size) {
+    static const u_char kUnknownEngineIds[] = {0x2B, 6, 1, 6, 3, 15, 1, 1, 4};
+    enum : unsigned { kSeq = 0x30, kInt = 0x02, kStr = 0x04, kOidTag = 0x06, kReportTag = 0xA8 };
+    const u_char* p = data;
+    Ber msg, version, global, security, scoped;
+    if (!TakeBer(p, data + size, kSeq, &msg)) return {};
+    p = msg.body;
+    if (!TakeBer(p, msg.end(), kInt, &version) || version.size != 1 || version.body[0] != 3 ||
+        !TakeBer(p, msg.end(), kSeq, &global) || !TakeBer(p, msg.end(), kStr, &security) ||
+        !TakeBer(p, msg.end(), kSeq, &scoped))
+        return {};
+
+    Ber id, maxSize, flags, model;
+    p = global.body;
+    if (!TakeBer(p, global.end(), kInt, &id) || !TakeBer(p, global.end(), kInt, &maxSize) ||
+        !TakeBer(p, global.end(), kStr, &flags) || flags.size != 1 || (flags.body[0] & 3) != 0 ||
+        !TakeBer(p, global.end(), kInt, &model) || model.size != 1 || model.body[0] != 3)
+        return {};
+
+    Ber usm, engine;
+    p = security.body;
+    if (!TakeBer(p, security.end(), kSeq, &usm)) return {};
+    p = usm.body;
+    if (!TakeBer(p, usm.end(), kStr, &engine) || engine.size == 0) return {};
+
+    Ber contextEngine, contextName, pdu, requestId, status, index, list, vb, name;
+    p = scoped.body;
+    if (!TakeBer(p, scoped.end(), kStr, &contextEngine) ||
+        !TakeBer(p, scoped.end(), kStr, &contextName) ||
+        !TakeBer(p, scoped.end(), kReportTag, &pdu))
+        return {};
+    p = pdu.body;
+    if (!TakeBer(p, pdu.end(), kInt, &requestId) || !TakeBer(p, pdu.end(), kInt, &status) ||
+        !TakeBer(p, pdu.end(), kInt, &index) || !TakeBer(p, pdu.end(), kSeq, &list))
+        return {};
+    p = list.body;
+    if (!TakeBer(p, list.end(), kSeq, &vb)) return {};
+    p = vb.body;
+    if (!TakeBer(p, vb.end(), kOidTag, &name) || name.size < sizeof kUnknownEngineIds ||
+        memcmp(name.body, kUnknownEngineIds, sizeof kUnknownEngineIds) != 0)
+        return {};
+    return Bytes(engine.body, engine.size);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- session
 
 namespace {
@@ -392,14 +475,34 @@ struct Conn;
 struct Exchange {
     uint64_t id = 0;
     Conn* conn = nullptr;
+    // Sends of this exchange: a request sent again under a new engine id
+    // leaves its first send in the library until that times out, and what
+    // the library says about it then must not end the exchange.
+    unsigned sends = 0;
     bool probe = false;
     bool sync = false;
     bool finished = false;
     int reason = 0;
+    Pdu request; // kept to be sent again under a new engine id
     Pdu reply;
     Target target;
     Completion done;
 };
+
+// What the library carries for one send of an exchange: its id and which
+// send it is.
+constexpr unsigned kSendBits = 4;
+void* SendTag(Exchange* ex) {
+    ++ex->sends;
+    return reinterpret_cast<void*>(
+        static_cast<uintptr_t>((ex->id << kSendBits) | (ex->sends & ((1u << kSendBits) - 1))));
+}
+uint64_t ExchangeOfTag(uint64_t tag) {
+    return tag >> kSendBits;
+}
+bool IsLatestSend(const Exchange& ex, uint64_t tag) {
+    return (tag & ((1u << kSendBits) - 1)) == (ex.sends & ((1u << kSendBits) - 1));
+}
 
 // A request waiting for its agent's engine id to be discovered.
 struct Waiting {
@@ -413,6 +516,10 @@ struct Conn {
     void* sess = nullptr;
     int family = 0; // 0 v1, 1 v2c, 3 v3
     std::string engineId;
+    sockaddr_in peer{};
+    // The agent reported that it does not know engineId: it came back
+    // under another one (a replaced or reset unit).
+    bool engineIdRefused = false;
     bool discovering = false;
     std::vector<Waiting> waiting;
     bool answered = false;
@@ -421,7 +528,7 @@ struct Conn {
 
 // What the library's callback saw, kept until the library has returned.
 struct Arrival {
-    uint64_t id;
+    uint64_t id; // the send's tag
     int reason;
     Pdu reply;
     std::string securityEngineId;
@@ -450,7 +557,10 @@ struct Session::Impl {
     void Digest();
     void Finish(Exchange* ex, int reason);
     void ForgetEngine(Conn* c);
+    void Rediscover(Conn* c);
+    void NoteUnknownEngineIdReport(Conn* c, int fd);
     int NextTimeoutMs() const;
+    std::vector<u_char> datagram; // room for a peeked datagram
 };
 
 // Runs inside the library: copy what it hands us and return at once.
@@ -518,6 +628,9 @@ Conn* Session::Impl::ConnFor(const Target& t, int* status) {
     c->key = key;
     c->sess = sess;
     c->family = family;
+    c->peer.sin_family = AF_INET;
+    c->peer.sin_addr = a;
+    c->peer.sin_port = htons(t.port);
     Conn* raw = c.get();
     conns[key] = std::move(c);
     ++generation;
@@ -645,8 +758,7 @@ int Session::Impl::StartProbe(Conn* c, const Target& t) {
     ex->id = nextId++;
     ex->conn = c;
     ex->probe = true;
-    if (!snmp_sess_async_send(c->sess, pdu, &Impl::Callback,
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(ex->id)))) {
+    if (!snmp_sess_async_send(c->sess, pdu, &Impl::Callback, SendTag(ex.get()))) {
         int serr = s->s_snmp_errno;
         snmp_free_pdu(pdu);
         return StatusOf(serr ? serr : SNMPERR_GENERR);
@@ -699,8 +811,7 @@ int Session::Impl::Launch(Exchange* ex, const Pdu& in) {
             return StatusOf(st);
         }
     }
-    if (!snmp_sess_async_send(c->sess, pdu, &Impl::Callback,
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(ex->id)))) {
+    if (!snmp_sess_async_send(c->sess, pdu, &Impl::Callback, SendTag(ex))) {
         int serr = s->s_snmp_errno;
         snmp_free_pdu(pdu);
         return StatusOf(serr ? serr : SNMPERR_GENERR);
@@ -722,6 +833,7 @@ int Session::Impl::Submit(const Target& t, const Pdu& pdu, Completion done, bool
     ex->sync = sync;
     ex->target = t;
     ex->done = std::move(done);
+    if (c->family == 3) ex->request = pdu;
     if (c->family == 3) {
         // Refuse bad credentials before anything is sent.
         status = InstallUser(c, t.securityName);
@@ -761,6 +873,44 @@ void Session::Impl::ForgetEngine(Conn* c) {
     s->securityEngineIDLen = 0;
 }
 
+// The agent does not know the engine id we used: it came back under another
+// (a replaced or reset unit). Its new id is discovered as for a new agent
+// (RFC 3414 section 4) and every request still out to it is sent again,
+// instead of waiting for each to time out.
+void Session::Impl::Rediscover(Conn* c) {
+    c->engineIdRefused = false;
+    if (c->engineId.empty() || c->discovering) return;
+    ForgetEngine(c);
+    std::vector<Exchange*> out;
+    for (auto& [id, ex] : exchanges)
+        if (ex->conn == c && !ex->probe && !ex->finished) out.push_back(ex.get());
+    if (out.empty()) return;
+    const int status = StartProbe(c, out.front()->target);
+    for (Exchange* ex : out) {
+        ++ex->sends; // what the library still says of the first send is stale
+        if (status == kOk)
+            c->waiting.push_back({ex->id, ex->request});
+        else
+            Finish(ex, status);
+    }
+}
+
+// Looks at the datagram waiting on the agent's socket before the library
+// reads it (and drops a report it cannot place).
+void Session::Impl::NoteUnknownEngineIdReport(Conn* c, int fd) {
+    if (c->family != 3 || c->engineId.empty() || c->discovering) return;
+    datagram.resize(65536);
+    sockaddr_in from{};
+    socklen_t fromLen = sizeof from;
+    ssize_t n = recvfrom(fd, datagram.data(), datagram.size(), MSG_PEEK | MSG_DONTWAIT,
+                         reinterpret_cast<sockaddr*>(&from), &fromLen);
+    if (n <= 0 || fromLen != sizeof from || from.sin_family != AF_INET ||
+        from.sin_addr.s_addr != c->peer.sin_addr.s_addr || from.sin_port != c->peer.sin_port)
+        return;
+    const std::string id = UnknownEngineIdReporter(datagram.data(), static_cast<size_t>(n));
+    if (!id.empty() && id != c->engineId) c->engineIdRefused = true;
+}
+
 void Session::Impl::Finish(Exchange* ex, int reason) {
     ex->finished = true;
     ex->reason = reason;
@@ -769,11 +919,13 @@ void Session::Impl::Finish(Exchange* ex, int reason) {
 
 // Turns what the callback copied into finished exchanges; runs no user code.
 void Session::Impl::Digest() {
+    for (auto& [k, c] : conns)
+        if (c->engineIdRefused) Rediscover(c.get());
     while (!arrivals.empty()) {
         Arrival a = std::move(arrivals.front());
         arrivals.pop_front();
-        auto it = exchanges.find(a.id);
-        if (it == exchanges.end()) continue;
+        auto it = exchanges.find(ExchangeOfTag(a.id));
+        if (it == exchanges.end() || !IsLatestSend(*it->second, a.id)) continue;
         if (a.provisional) {
             bool followed = false;
             for (const Arrival& later : arrivals)
@@ -857,6 +1009,7 @@ void Session::Impl::Pump(Conn* only, int waitMs) {
         if (r <= 0) break;
         for (size_t i = 0; i < fds.size(); ++i) {
             if (!(fds[i].revents & (POLLIN | POLLERR | POLLHUP))) continue;
+            if (fds[i].revents & POLLIN) NoteUnknownEngineIdReport(owners[i], fds[i].fd);
             fd_set set;
             FD_ZERO(&set);
             FD_SET(fds[i].fd, &set);

@@ -252,6 +252,41 @@ TEST_F(StatusMenu, FailedReadFallsBackOnTheSeriesAndVersion) {
     dev.clearFaults();
 }
 
+// Pressed just after the device fell silent (the last poll still answered):
+// the read of client-information support times out, no box shows it, and the
+// menu opens from the values read before.
+TEST_F(StatusMenu, DeviceJustSilentOpensFromTheLastValuesRead) {
+    lmrtest::SimOptions options;
+    options.silenceSeconds = 30;
+    lmrtest::SimDevice dev(options);
+    ASSERT_TRUE(dev.start()) << dev.error();
+    ConfigForSim(dev);
+    TMainForm* f = Start({"/I127.0.0.1", "/Rtarnok"});
+    ASSERT_TRUE(Settle(f));
+    f->status2->Click();
+    ASSERT_EQ(f->Ifclientinfosupported->Text(), "1");
+    ASSERT_TRUE(f->Client1->Visible());
+    ASSERT_TRUE(f->SystemLog->Visible());
+
+    ASSERT_TRUE(dev.restart());
+    bool silent = false;
+    for (int k = 0; k < 200 && !silent; ++k) {
+        silent = dev.control("state") == "ok silent";
+        if (!silent) Pump([] { return false; }, 50);
+    }
+    ASSERT_TRUE(silent);
+    ASSERT_EQ(f->LastStatusCode, 0);
+    const int savedTimeout = g_DefaultTimeout;
+    g_DefaultTimeout = 20; // a short wait for the read that fails
+    f->status2->Click();
+    g_DefaultTimeout = savedTimeout;
+    Pump([] { return false; }, 300); // a failure box would be posted for idle time
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_TRUE(f->Client1->Visible());
+    EXPECT_TRUE(f->SystemLog->Visible());
+    EXPECT_EQ(f->Ifclientinfosupported->Text(), "1");
+}
+
 class HomeAndHelp : public MainFormTest {};
 
 TEST_F(HomeAndHelp, InformationShowsTheSystemGroup) {

@@ -147,7 +147,7 @@ TEST_F(Indicators, DeviceStopsAnsweringAndComesBack) {
 
 class Rereads : public MainFormTest {};
 
-TEST_F(Rereads, SeventeenProbesAndTheClearOnEverySeventhTick) {
+TEST_F(Rereads, SeventeenProbesKeepTheirValuesAcrossEveryTick) {
     lmrtest::SimDevice& dev = lmrtest::SimDevice::shared();
     ASSERT_TRUE(dev.running()) << dev.error();
     ConfigForSim(dev);
@@ -155,29 +155,76 @@ TEST_F(Rereads, SeventeenProbesAndTheClearOnEverySeventhTick) {
     ASSERT_TRUE(Settle(f));
     ASSERT_EQ(f->Ed_FwVer->Text(), "v2.31");
 
-    // Changed values show after a re-read; probes read once keep theirs.
+    // Changed values show after a re-read; probes read once keep theirs. No
+    // field is emptied while the answers are on their way.
     ASSERT_TRUE(dev.poke("qvEnterprise.11.37.4.99.1.1.13.0", "2"));
     ASSERT_TRUE(dev.poke("qvEnterprise.11.37.4.99.1.1.51.0", "0"));
     for (int tick = 1; tick <= 8; ++tick) {
         SCOPED_TRACE(tick);
         f->Timer1->Fire();
-        if (tick == 8) {
-            // Emptied before the answers arrive; the read-once fields stay.
-            EXPECT_EQ(f->Ed_FwVer->Text(), "");
-            EXPECT_EQ(f->NewMultiSupport->Text(), "");
-            EXPECT_EQ(f->mssidAndWdssupport->Text(), "");
-            EXPECT_EQ(f->Edt_Rougeapsupport->Text(), "");
-            EXPECT_EQ(f->ApmodeStringChangeSupport->Text(), "1");
-            EXPECT_EQ(f->Ed_ipRangeSupported->Text(), "1");
-            EXPECT_EQ(f->ProbeCounter, 1);
-        } else {
-            EXPECT_EQ(f->ProbeCounter, tick);
-        }
+        EXPECT_EQ(f->Ed_FwVer->Text(), "v2.31");
+        EXPECT_NE(f->NewMultiSupport->Text(), "");
+        EXPECT_NE(f->mssidAndWdssupport->Text(), "");
+        EXPECT_NE(f->Edt_Rougeapsupport->Text(), "");
+        EXPECT_EQ(f->ApmodeStringChangeSupport->Text(), "1");
+        EXPECT_EQ(f->Ed_ipRangeSupported->Text(), "1");
         ASSERT_TRUE(Pump([&] { return ProbesIdle(f); }));
         EXPECT_EQ(f->Ed_FwVer->Text(), "v2.31");
         EXPECT_EQ(f->NewMultiSupport->Text(), "2");
         EXPECT_EQ(f->ApmodeStringChangeSupport->Text(), "1");
     }
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+}
+
+// A device that falls silent: every re-read fails, and the fields, the menus
+// built from them and the forms that read them stay those of the firmware
+// last seen, through the seventh re-read and beyond.
+TEST_F(Rereads, ASilentDeviceLeavesTheLastValuesRead) {
+    lmrtest::SimOptions options;
+    options.silenceSeconds = 30;
+    lmrtest::SimDevice dev(options);
+    ASSERT_TRUE(dev.start()) << dev.error();
+    ConfigForSim(dev);
+    TMainForm* f = Start({"/I127.0.0.1", "/Rtarnok"});
+    ASSERT_TRUE(Settle(f));
+    struct Field {
+        TEdit* edit;
+        std::string text;
+    };
+    std::vector<Field> before;
+    for (TEdit* e :
+         {f->Ed_FwVer, f->Ed_Countrycode, f->ED_Turbomode, f->APModeSupport, f->ifMultiSSID_Edit,
+          f->Edt_Rougeapsupport, f->IPAddressEdit, f->SubMaskEdit, f->NewMultiSupport,
+          f->SyslogSupport, f->Ed_ClientAddSSID, f->Ed_KeyTypeSup, f->Ed_IfCluster, f->Ed_Green,
+          f->Ed_DelFunction, f->Ed_SSIDBroadDisable, f->Ed_RptModeToSuper, f->mssidAndWdssupport})
+        before.push_back({e, e->Text()});
+    ASSERT_EQ(f->Ed_FwVer->Text(), "v2.31");
+    f->advanced2->Click();
+    ASSERT_FALSE(f->adMode1->Visible());
+
+    ASSERT_TRUE(dev.restart());
+    bool silent = false;
+    for (int k = 0; k < 200 && !silent; ++k) {
+        silent = dev.control("state") == "ok silent";
+        if (!silent) Pump([] { return false; }, 50);
+    }
+    ASSERT_TRUE(silent);
+    // Short waits keep the failing re-reads quick.
+    for (auto* p : f->Probes) {
+        if (!p) continue;
+        p->request.Timeout = 5;
+        p->request.Retries = 0;
+    }
+    for (int tick = 1; tick <= 8; ++tick) {
+        SCOPED_TRACE(tick);
+        f->Timer1->Fire();
+        ASSERT_TRUE(Pump([&] { return ProbesIdle(f); }));
+        for (const Field& field : before)
+            EXPECT_EQ(field.edit->Text(), field.text) << field.edit->Name();
+    }
+    f->advanced2->Click();
+    EXPECT_FALSE(f->adMode1->Visible());
+    EXPECT_FALSE(f->adEncryption2->Visible());
     EXPECT_EQ(ui.Boxes().Count(), 0);
 }
 

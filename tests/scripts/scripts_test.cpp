@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -203,6 +204,62 @@ INSTANTIATE_TEST_SUITE_P(Modules, DemoTest,
                                            DemoRow{"EndedCleanly", "true", 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The screenshot waits for a resting moment of the lights: past the blink
+// that follows the next status poll the simulator logs, or, when no poll
+// comes, for a bounded time. The fake screenshot notes how many polls the log
+// held when it was taken.
+struct RestRow {
+    const char* name;
+    const char* module;  // appends to the simulator's log like a poll would
+    const char* counted; // what the screenshot saw
+};
+
+void PrintTo(const RestRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class DemoRestTest : public ::testing::TestWithParam<RestRow> {};
+
+TEST_P(DemoRestTest, ScreenshotWaitsForTheLightsToRest) {
+    const RestRow& row = GetParam();
+    TempDir dir{"demorest"};
+    dir.mkdir("bin");
+    const std::string shot = dir.file("shot.txt");
+    const std::string log = dir.write("sim.out", "lmr-sim ready port=1\n"
+                                                 "lmr-sim: get .1.3.6.1.2.1.1.1.0  \n");
+    WriteTool(dir, "shot", "grep -c 'get .1.3.6.1.2.1.1.1.0 ' \"$LMR_DEMO_SIM_LOG\" > \"$1\"\n");
+    const std::string script = std::string(". \"$LMR_SCRIPTS/demo.sh\"\n"
+                                           "lmr_screenshot_of_running \"$SHOT\" sh -c '") +
+                               row.module +
+                               "'\n"
+                               "st=$?\n"
+                               "for p in \"${pids[@]}\"; do kill \"$p\" 2>/dev/null; done\n"
+                               "exit $st\n";
+    BashRun r = RunBash(dir, script,
+                        {{"SHOT", QString::fromStdString(shot)},
+                         {"LMR_DEMO_SIM_LOG", QString::fromStdString(log)},
+                         {"LMR_DEMO_SECONDS", "0.1"},
+                         {"LMR_DEMO_BLINK_SECONDS", "0.1"},
+                         {"LMR_SCREENSHOT_COMMAND", "shot"}});
+    ASSERT_TRUE(r.finished) << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Slurp(shot).value_or("none"), row.counted) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Polls, DemoRestTest,
+    ::testing::Values(
+        RestRow{"AfterTheNextPoll",
+                "sleep 0.8; echo \"lmr-sim: get .1.3.6.1.2.1.1.1.0  \" >> \"$LMR_DEMO_SIM_LOG\"; "
+                "exec sleep 30",
+                "2\n"},
+        // Other objects' gets are no poll.
+        RestRow{
+            "NoPollWithinTheBound",
+            "echo \"lmr-sim: get .1.3.6.1.2.1.1.5.0  \" >> \"$LMR_DEMO_SIM_LOG\"; exec sleep 30",
+            "1\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- test.sh -----------------------------------------------------------------
 
 struct TestRunRow {
@@ -254,5 +311,23 @@ INSTANTIATE_TEST_SUITE_P(Builds, TestRunTest,
                                            TestRunRow{"SanitizerBuildFails", "build-asan", 1},
                                            TestRunRow{"PlainBuildFails", "build", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- skipped tests -----------------------------------------------------------
+
+// test.sh lists every skipped test with the reason GoogleTest printed: a skip
+// without one would show an empty reason there.
+TEST(SkipReasons, EverySkipInTheTestsGivesOne) {
+    const std::regex bare(R"(GTEST_SKIP\(\)\s*;)");
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(LMR_SOURCE_DIR "/tests")) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        ++files;
+        const std::string text = Slurp(entry.path().string()).value_or("");
+        EXPECT_FALSE(std::regex_search(text, bare)) << entry.path().string();
+    }
+    EXPECT_GT(files, 0);
+}
 
 } // namespace

@@ -220,7 +220,7 @@ TEST_P(EngineV3Test, EveryUserAndLevelReads) {
 TEST_P(EngineV3Test, EveryUserAtALowerLevelReads) {
     // The agent serves a user at its own level and above only.
     const sim::V3User& u = GetParam();
-    if (LevelOf(u) == 1) GTEST_SKIP();
+    if (LevelOf(u) == 1) GTEST_SKIP() << "a noAuthNoPriv user has no lower level to read at";
     Pdu reply;
     ASSERT_EQ(session->Send(V3(u), Get(kSysDescr, LevelOf(u) - 1), &reply), kOk);
     EXPECT_EQ(reply.errorStatus, 16); // authorizationError
@@ -411,6 +411,62 @@ TEST_F(EngineRestartTest, V3RecoversAfterARestartWithBootsCounted) {
     EXPECT_EQ(session->Send(t, Get(kSysDescr, 2), &reply), kOk);
 }
 
+// A replaced or reset unit comes back at the same address under another
+// engine id: it answers our next request with a report of an unknown engine
+// id, and that request is sent again under the new id at once. No retries
+// and a long time-out: only a request answered on its first try passes.
+TEST_F(EngineRestartTest, V3FirstRequestAfterARestartWithANewEngineIdIsAnswered) {
+    const char* kEngineId = "1.3.6.1.6.3.10.2.1.1.0";
+    struct Case {
+        const char* user;
+        int level;
+        bool async;
+        const char* engineHex;
+    };
+    Start();
+    for (const Case& k : {Case{"noauthuser", 1, false, "80007ed9044c4d520000000001"},
+                          Case{"shauser", 2, false, "80007ed9044c4d520000000002"},
+                          Case{"shadesuser", 3, false, "80007ed9044c4d520000000003"},
+                          Case{"noauthuser", 1, true, "80007ed9044c4d520000000004"},
+                          Case{"shadesuser", 3, true, "80007ed9044c4d520000000005"}}) {
+        SCOPED_TRACE(std::string(k.user) + (k.async ? " async" : " sync"));
+        Target t = V3(User(k.user));
+        t.timeout = 300;
+        t.retries = 0;
+        Pdu reply;
+        ASSERT_EQ(session->Send(t, Get(kSysDescr, k.level), &reply), kOk);
+        ASSERT_EQ(device->control(std::string("restart-new-engine ") + k.engineHex), "ok");
+        ASSERT_TRUE(device->waitUntilAnswering());
+        int calls = 0, reason = -1;
+        reply = Pdu();
+        if (k.async) {
+            ASSERT_EQ(session->SendAsync(t, Get(kEngineId, k.level),
+                                         [&](int r, const Pdu& p, const Target&) {
+                                             ++calls;
+                                             reason = r;
+                                             reply = p;
+                                         }),
+                      kOk);
+            ASSERT_TRUE(PumpUntil([&] { return calls > 0; }));
+        } else {
+            reason = session->Send(t, Get(kEngineId, k.level), &reply);
+            calls = 1;
+        }
+        EXPECT_EQ(calls, 1);
+        ASSERT_EQ(reason, kOk);
+        EXPECT_EQ(reply.errorStatus, 0);
+        ASSERT_EQ(reply.vbs.size(), 1u);
+        // The answer comes from the new unit.
+        std::string hex;
+        for (unsigned char ch : reply.vbs[0].octets) {
+            static const char* digits = "0123456789abcdef";
+            hex += digits[ch >> 4];
+            hex += digits[ch & 15];
+        }
+        EXPECT_EQ(hex, k.engineHex);
+    }
+}
+
 // An agent that comes back with fewer engine boots than we saw (a reset that
 // lost its counter): the library drops its reports as replays, so one
 // exchange times out; the time is then forgotten and every later one answers.
@@ -455,7 +511,8 @@ TEST_F(EngineTest, V3AesPrivacyReads) {
 }
 
 // A factory reset or a replaced unit answers at the same address under
-// another engine id: one exchange is lost, the next finds the new id.
+// another engine id: the report of our unknown engine id makes the engine find
+// the new id, so no exchange is lost, at any security level.
 TEST_F(EngineTest, V3ReachesAnAgentWhoseEngineIdChanged) {
     struct Case {
         const char* user;
@@ -474,7 +531,6 @@ TEST_F(EngineTest, V3ReachesAnAgentWhoseEngineIdChanged) {
         ASSERT_EQ(session->Send(t, Get(kSysDescr, k.level), &reply), kOk);
         agent.RestartAs("lmrreplacedunit");
         ASSERT_TRUE(agent.Running());
-        EXPECT_EQ(session->Send(t, Get(kSysDescr, k.level), &reply), kTimeout);
         for (int i = 0; i < 3; ++i) {
             reply = Pdu();
             ASSERT_EQ(session->Send(t, Get(kSysDescr, k.level), &reply), kOk) << i;
