@@ -229,7 +229,9 @@ void TFM_Encrypt::FormCreate(TObject*) {
     if (ApModeGroup) ReadNow(ApModeGroup.get());
     if (CodebaseGroup && ReadNow(CodebaseGroup.get()) && Codebase->Text() == "3.3.0.156")
         HideSecurityRow();
-    RememberedAuth = CB_SecAutha->Text();
+    // Only what the device said is remembered: an unread one is learnt on
+    // the Refresh that reads it.
+    RememberedAuth = AuthGroup->ReadSucceeded() ? CB_SecAutha->Text() : "";
     DetectKeySize();
 
     PassPhraseA = std::make_unique<QvSNMPRequest2Edits>(this);
@@ -258,6 +260,13 @@ void TFM_Encrypt::FormCreate(TObject*) {
         }
         CB_SecAutha->SetItemIndex(CB_SecAutha->Items().IndexOf(shown));
     }
+}
+
+void TFM_Encrypt::RebuildAuthenticationList() {
+    const std::string shown = CB_SecAutha->Text();
+    CB_SecAutha->Items().Clear();
+    for (const char* name : kAuthNames) CB_SecAutha->Items().Add(name);
+    CB_SecAutha->SetItemIndex(CB_SecAutha->Items().IndexOf(shown));
 }
 
 void TFM_Encrypt::OnServerRead(QvSNMPError* error) {
@@ -304,6 +313,16 @@ void TFM_Encrypt::ShowKeyTable() {
 }
 
 void TFM_Encrypt::FillAuthenticationList() {
+    // The AP mode decides what may be chosen. Unread, it allows nothing but
+    // what the device holds, until a Refresh reads it.
+    AuthListByMode = !(ApModeGroup && ApModeGroup->ReadFailed());
+    if (!AuthListByMode) {
+        const std::string held = CB_SecAutha->Text();
+        CB_SecAutha->Items().Clear();
+        if (!held.empty()) CB_SecAutha->Items().Add(held);
+        CB_SecAutha->SetItemIndex(held.empty() ? -1 : 0);
+        return;
+    }
     const std::string fw = MainForm ? MainForm->Ed_FwVer->Text() : "";
     const bool d1 = fw.size() > 1 && fw[1] == '1';
     const int m = CB_11a_APM->ItemIndex();
@@ -488,6 +507,20 @@ void TFM_Encrypt::Bt_ApplyClick(TObject*) {
         MessageBox(this, "Please select an Authentication.", "Error", MB_OK | MB_ICONERROR);
         return;
     }
+    // A kind whose own settings were not read would go out with values
+    // nobody saw: the passphrase, cipher and interval, the servers.
+    const bool switching = CB_SecAutha->Text() != RememberedAuth;
+    auto unread = [](const std::unique_ptr<QvSNMPRequest2Edits>& g) {
+        return g && g->ReadFailed();
+    };
+    const bool ownUnread =
+        (auth == WpaPsk && unread(PassPhraseA)) ||
+        (auth == WpaEap && (unread(PassPhraseA) || unread(ServerGroup)));
+    if (switching && ownUnread) {
+        MessageBox(this, "The settings of this authentication could not be read from the device.",
+                   "Error", MB_OK | MB_ICONERROR);
+        return;
+    }
     if (auth == WpaEap) {
         // Edits the device has not filled yet would send an empty server.
         if (!ServerRead) {
@@ -560,13 +593,33 @@ void TFM_Encrypt::Bt_ApplyClick(TObject*) {
 }
 
 void TFM_Encrypt::Bt_RefClick(TObject*) {
+    if (writes_.Running()) return;
+    // A list held to the authentication read (the AP mode unread) is whole
+    // again for this read, and follows the AP mode once that answers.
+    const bool rebuild = TS_80211a->TabVisible() && !AuthListByMode;
+    if (rebuild) {
+        if (ApModeGroup && ApModeGroup->ReadFailed()) ReadNow(ApModeGroup.get());
+        RebuildAuthenticationList();
+    }
     ReadNow(AuthGroup.get());
     if (ServerGroup && !ServerGroup->busy) ReadNow(ServerGroup.get());
-    CB_SecAutha->SetItemIndex(CB_SecAutha->Items().IndexOf(RememberedAuth));
+    // The AP mode and the code base, when they did not answer before.
+    QvRereadFailed(this);
+    if (rebuild) FillAuthenticationList();
+    if (CodebaseGroup && CodebaseGroup->ReadSucceeded() && Codebase->Text() == "3.3.0.156" &&
+        Ed_DNSIP->Visible())
+        HideSecurityRow();
+    if (AuthGroup->ReadSucceeded()) {
+        // First heard of now: the device's authentication is the one to keep.
+        if (RememberedAuth.empty()) RememberedAuth = CB_SecAutha->Text();
+        CB_SecAutha->SetItemIndex(CB_SecAutha->Items().IndexOf(RememberedAuth));
+    }
     DetectKeySize();
     if (TS_80211a->TabVisible()) ReadNow(PassPhraseA.get());
     UpdateAuthControls();
     ShowKeyTable();
+    // The latest outcome: a failure shown before goes once all answered.
+    QvReportReadOutcome(this, StatusBar, "");
 }
 
 void TFM_Encrypt::Bt_CancelClick(TObject*) { Close(); }

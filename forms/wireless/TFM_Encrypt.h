@@ -67,6 +67,9 @@ public:
     std::unique_ptr<QvSNMPRequest2Edits> CodebaseGroup;
 
     std::string RememberedAuth;
+    // The authentication list follows the AP mode read (false: the AP mode
+    // did not answer, and only the authentication read is offered).
+    bool AuthListByMode = true;
     // The security-server group answered: until then its edits hold nothing
     // of the device's and must not be written.
     bool ServerRead = false;
@@ -80,6 +83,8 @@ public:
     void ShowKeyTable();
     void DetectKeySize();
     void FillAuthenticationList();
+    // The five authentications again, keeping the one shown.
+    void RebuildAuthenticationList();
     void HideSecurityRow();
     bool CheckKeyLength();
     bool CheckSecurityServer();

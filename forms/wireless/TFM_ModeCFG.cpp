@@ -155,21 +155,16 @@ void TFM_ModeCFG::EmptyUnsetMacs(int band) {
         if (e->Text() == kNoMac) e->Clear();
 }
 
-bool TFM_ModeCFG::ReadGroup(QvSNMPRequest2Edits* group, formparts::OpeningFailure& failure) {
-    if (formparts::ReadKeepingFailure(group, failure)) return true;
-    // What the controls showed before is no longer known to be the device's.
-    formparts::GreyUnread(group);
-    return false;
-}
-
-void TFM_ModeCFG::ShowReadFailure(const formparts::OpeningFailure& failure) {
-    if (!failure.Any()) return;
-    StatusBar->SetSimpleText(failure.text);
-    Application->ShowException(Exception(failure.text, failure.code));
+void TFM_ModeCFG::ShowReadOutcome() {
+    // The latest reads' outcome: a failure shown before goes once all answered.
+    QvReportReadOutcome(this, StatusBar, "");
+    // Nothing of the device's to write while no mode was read.
+    const bool read = (ModeGroupA && ModeGroupA->ReadSucceeded()) ||
+                      (ModeGroupG && ModeGroupG->ReadSucceeded());
+    Bt_Apply->SetEnabled(read && !writes_.Running());
 }
 
 void TFM_ModeCFG::FormCreate(TObject*) {
-    formparts::OpeningFailure failure;
     if (TS_80211a->TabVisible()) {
         TS_80211a->SetCaption(g_BandCaption);
         if (FirmwareDigit() == "1") {
@@ -186,7 +181,7 @@ void TFM_ModeCFG::FormCreate(TObject*) {
         ModeGroupA->AssociateEdits(9, "%h", Ed_RoMAddra0);
         ModeGroupA->AssociateEdits(10, "%h", Ed_CRoMAddra0);
         ModeGroupA->AssociateEdits(11, "%s", Ed_SSID);
-        ReadGroup(ModeGroupA.get(), failure);
+        formparts::ReadNow(ModeGroupA.get());
         ExchangeRootEdits();
         ShowModeFields(1);
         for (TEdit* e : MacEdits(1)) e->SetMaxLength(12);
@@ -201,7 +196,7 @@ void TFM_ModeCFG::FormCreate(TObject*) {
         ModeGroupG->AssociateComboBox(0, CB_11g_APM);
         for (int i = 0; i < 8; ++i) ModeGroupG->AssociateEdits(1 + i, "%h", Ed_ReMAddrg[i]);
         ModeGroupG->AssociateEdits(9, "%h", Ed_RoMAddrg0);
-        ReadGroup(ModeGroupG.get(), failure);
+        formparts::ReadNow(ModeGroupG.get());
         ShowModeFields(2);
         for (TEdit* e : MacEdits(2)) e->SetMaxLength(12);
     }
@@ -210,9 +205,18 @@ void TFM_ModeCFG::FormCreate(TObject*) {
     AuthGroup->mode = 0;
     AuthGroup->SetStatusBar(StatusBar);
     if (TS_80211a->TabVisible()) AuthGroup->AssociateComboBox(0, CB_SecAutha);
-    ReadGroup(AuthGroup.get(), failure);
+    formparts::ReadNow(AuthGroup.get());
     ApplyModeList();
-    ShowReadFailure(failure);
+    if (ModelNumber() == "8400") {
+        Ed_CRoMAddra0->Hide();
+        La_RoMAddra->Hide();
+        La_SSID->Hide();
+        Ed_SSID->Hide();
+        for (TButton* b : {Bt_Apply, Bt_Refresh, Bt_Close}) b->SetTop(b->Top() - 60);
+        PC_Mode->SetHeight(PC_Mode->Height() - 70);
+        SetClientHeight(ClientHeight() - 60);
+    }
+    ShowReadOutcome();
 }
 
 int TFM_ModeCFG::ModeOfText(const std::string& text) {
@@ -229,6 +233,15 @@ bool TFM_ModeCFG::UseRestrictedModeList() {
     const int a = CB_SecAutha->ItemIndex();
     const bool names = ModeNamesChanged();
     std::vector<std::string> list;
+    if (AuthGroup && AuthGroup->ReadFailed()) {
+        // Which modes the authentication allows is not known: the mode the
+        // device holds is the only choice until the authentication is read.
+        const std::string held = CB_11a_APM->Text();
+        CB_11a_APMTemp->Items().Clear();
+        if (!held.empty()) CB_11a_APMTemp->Items().Add(held);
+        CB_11a_APMTemp->SetItemIndex(held.empty() ? -1 : 0);
+        return true;
+    }
     if (d1) {
         if (a == 3 || a == 4) list = {"Access Point"};
     } else if (a == 2) {
@@ -260,15 +273,6 @@ void TFM_ModeCFG::ApplyModeList() {
     CB_11a_APM->SetVisible(!used);
     ReplacementUsed = used;
     FollowModeRead();
-    if (ModelNumber() == "8400") {
-        Ed_CRoMAddra0->Hide();
-        La_RoMAddra->Hide();
-        La_SSID->Hide();
-        Ed_SSID->Hide();
-        for (TButton* b : {Bt_Apply, Bt_Refresh, Bt_Close}) b->SetTop(b->Top() - 60);
-        PC_Mode->SetHeight(PC_Mode->Height() - 70);
-        SetClientHeight(ClientHeight() - 60);
-    }
 }
 
 // The replacement list stands in for the bound mode combo: without a mode
@@ -417,6 +421,14 @@ void TFM_ModeCFG::Bt_ApplyClick(TObject*) {
         if (ReplacementUsed) SelectModeFromReplacement();
     }
     if (bandG && !CheckMacFields(2)) return refused();
+    if (!(bandA && ModeGroupA->ReadSucceeded()) && !(bandG && ModeGroupG->ReadSucceeded())) {
+        // Nothing read, nothing to write: say so rather than end silently.
+        EmptyUnsetMacs(1);
+        EmptyUnsetMacs(2);
+        MessageBox(this, "The settings could not be read from the device.", "Error",
+                   MB_OK | MB_ICONERROR);
+        return;
+    }
 
     // A mode the list does not name has no text to send: the band is left
     // out and the device keeps its mode (writing the empty text would send 0).
@@ -434,7 +446,9 @@ void TFM_ModeCFG::Bt_ApplyClick(TObject*) {
         EmptyUnsetMacs(2);
         return;
     }
-    writes_.Start([this](bool ok, const QvSNMPError&) {
+    Bt_Apply->SetEnabled(false);
+    const bool started = writes_.Start([this](bool ok, const QvSNMPError&) {
+        Bt_Apply->SetEnabled(true);
         EmptyUnsetMacs(1);
         EmptyUnsetMacs(2);
         if (!ok) {
@@ -445,22 +459,27 @@ void TFM_ModeCFG::Bt_ApplyClick(TObject*) {
         // With its defaults the dialog tells the device to restart.
         TFM_Waiting::Run();
     });
+    if (!started) Bt_Apply->SetEnabled(true);
 }
 
 void TFM_ModeCFG::Bt_RefreshClick(TObject*) {
     if (writes_.Running()) return;
-    formparts::OpeningFailure failure;
     if (TS_80211a->TabVisible() && ModeGroupA) {
-        ReadGroup(ModeGroupA.get(), failure);
+        formparts::ReadNow(ModeGroupA.get());
         ExchangeRootEdits();
         ShowModeFields(1);
         FollowModeRead();
     }
     if (TS_80211g->TabVisible() && ModeGroupG) {
-        ReadGroup(ModeGroupG.get(), failure);
+        formparts::ReadNow(ModeGroupG.get());
         ShowModeFields(2);
     }
-    ShowReadFailure(failure);
+    // The authentication is read again only when it did not answer; the
+    // mode list then follows what it says (or, still unread, the mode read).
+    const bool authUnread = AuthGroup && AuthGroup->ReadFailed();
+    if (authUnread) formparts::ReadNow(AuthGroup.get());
+    if (authUnread || (AuthGroup && AuthGroup->ReadFailed())) ApplyModeList();
+    ShowReadOutcome();
 }
 
 void TFM_ModeCFG::Bt_CloseClick(TObject*) { Close(); }

@@ -84,10 +84,7 @@ private:
     void ExchangeRootEdits();
     void SelectModeFromReplacement();
     void FollowModeRead();
-    // Reads a group; a failure goes into failure (the first one kept) and
-    // leaves the group's controls empty and greyed.
-    bool ReadGroup(QvSNMPRequest2Edits* group, formparts::OpeningFailure& failure);
-    // The first failed read of a handler: the status bar and a box.
-    void ShowReadFailure(const formparts::OpeningFailure& failure);
+    // The outcome of the reads in the status bar; Apply only with a mode read.
+    void ShowReadOutcome();
     QvWriteSequence writes_;
 };

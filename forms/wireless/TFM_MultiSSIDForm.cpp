@@ -50,6 +50,27 @@ int KeyLengthFor(const TComboBox* keyType, const TComboBox* keySize) {
 // The highest VLAN ID; 4095 is reserved.
 constexpr const char* kTagFormat = "%u{n1x4094}";
 
+// A row of captions and their controls, left to right: each control stands
+// a gap after its caption's text, each caption a wider gap after the control
+// before it. A control keeps its laid-out place when that is further right.
+struct Pair {
+    TLabel* label; // null: a control with its own caption (a check box)
+    TControl* control;
+};
+void FlowRow(std::initializer_list<Pair> row) {
+    constexpr int kLabelGap = 8;
+    constexpr int kPairGap = 14;
+    int x = 0;
+    for (const Pair& p : row) {
+        if (p.label) {
+            if (p.label->Left() < x) p.label->SetLeft(x);
+            x = p.label->Left() + p.label->Width() + kLabelGap;
+        }
+        if (p.control->Left() < x) p.control->SetLeft(x);
+        x = p.control->Left() + p.control->Width() + kPairGap;
+    }
+}
+
 void Warn(TForm* form, const std::string& text, const char* caption = "Warning") {
     MessageBox(form, text, caption,
                MB_OK | (std::string(caption) == "Error" ? MB_ICONERROR : MB_ICONWARNING));
@@ -74,18 +95,20 @@ TFM_MultiSSIDForm::TFM_MultiSSIDForm(TComponent* owner) : TForm(owner) {
 
     CheckBox1 = NewControl<TCheckBox>(this, p, "CheckBox1", 12, 8, 200, 20, "Enable VLan State ");
     TGroupBox* master = NewControl<TGroupBox>(this, p, "GB_Master", 8, 32, 564, 72, "Master SSID");
-    NewLabel(this, master, "Master SSID", 10, 22);
+    TLabel* masterSsidLabel = NewLabel(this, master, "Master SSID", 10, 22);
     MasterSSIDEdit = NewControl<TEdit>(this, master, "MasterSSIDEdit", 100, 18, 170, 21);
     MasterSSIDEdit->SetEnabled(false);
-    NewLabel(this, master, "Security ", 290, 22);
-    SecurityBox = List(this, master, "SecurityBox", 380, 18, 170);
+    TLabel* securityLabel = NewLabel(this, master, "Security ", 300, 22);
+    SecurityBox = List(this, master, "SecurityBox", 390, 18, 160);
     SecurityBox->SetEnabled(false);
-    NewLabel(this, master, "Master Key", 10, 48);
+    TLabel* masterKeyLabel = NewLabel(this, master, "Master Key", 10, 48);
     DefaultKey = List(this, master, "DefaultKey", 100, 44, 90);
     DefaultKey->SetEnabled(false);
-    NewLabel(this, master, "VLan Group ID", 290, 48);
-    GroupIDBox = NewControl<TEdit>(this, master, "GroupIDBox", 380, 44, 60, 21);
+    TLabel* groupIdLabel = NewLabel(this, master, "VLan Group ID", 300, 48);
+    GroupIDBox = NewControl<TEdit>(this, master, "GroupIDBox", 390, 44, 60, 21);
     GroupIDBox->SetEnabled(false);
+    FlowRow({{masterSsidLabel, MasterSSIDEdit}, {securityLabel, SecurityBox}});
+    FlowRow({{masterKeyLabel, DefaultKey}, {groupIdLabel, GroupIDBox}});
 
     for (int n = 0; n < kGuests; ++n) {
         const std::string d = Digit(n);
@@ -94,22 +117,27 @@ TFM_MultiSSIDForm::TFM_MultiSSIDForm(TComponent* owner) : TForm(owner) {
         GuestCheckBox[n] =
             NewControl<TCheckBox>(this, g, "Guest" + d + "CheckBox", 10, 18, 150, 20,
                                   n == 0 ? "Enable Guest SSID1" : "Enable Guest SSID" + d + " ");
-        NewLabel(this, g, "SSID", 170, 21);
-        GuestSSIDEdit[n] = NewControl<TEdit>(this, g, "GuestSSIDEdit" + d, 210, 18, 170, 21);
-        NewLabel(this, g, "VLan Group ID", 390, 21);
+        TLabel* ssidLabel = NewLabel(this, g, "SSID", 170, 21);
+        GuestSSIDEdit[n] = NewControl<TEdit>(this, g, "GuestSSIDEdit" + d, 210, 18, 160, 21);
+        TLabel* idLabel = NewLabel(this, g, "VLan Group ID", 390, 21);
         GuestGroupID[n] = NewControl<TEdit>(this, g, "GuestGroupID" + d, 480, 18, 60, 21);
-        NewLabel(this, g, "Security ", 10, 48);
+        TLabel* securityLabel = NewLabel(this, g, "Security ", 10, 48);
         TempComboBox[n] = List(this, g, "TempComboBox" + d, 70, 44, 110);
-        NewLabel(this, g, "Key Type", 190, 48);
+        TLabel* typeLabel = NewLabel(this, g, "Key Type", 190, 48);
         GuestKeyType[n] = List(this, g, "GuestKeyType" + d, 250, 44, 70);
-        NewLabel(this, g, "Key Size", 330, 48);
+        TLabel* sizeLabel = NewLabel(this, g, "Key Size", 330, 48);
         GuestKeySize[n] = List(this, g, "GuestKeySize" + d, 390, 44, 90);
-        NewLabel(this, g, "Key Index", 10, 76);
+        TLabel* indexLabel = NewLabel(this, g, "Key Index", 10, 76);
         GuestKey[n] = List(this, g, "GuestKey" + d, 70, 72, 110);
-        NewLabel(this, g, "Key Value", 190, 76);
+        TLabel* valueLabel = NewLabel(this, g, "Key Value", 190, 76);
         GuestKeyvalueEdit[n] =
-            NewControl<TEdit>(this, g, "GuestKeyvalueEdit" + d, 250, 72, 290, 21);
+            NewControl<TEdit>(this, g, "GuestKeyvalueEdit" + d, 250, 72, 250, 21);
         GuestKeyvalueEdit[n]->SetPasswordChar('*');
+        FlowRow({{nullptr, GuestCheckBox[n]}, {ssidLabel, GuestSSIDEdit[n]},
+                 {idLabel, GuestGroupID[n]}});
+        FlowRow({{securityLabel, TempComboBox[n]}, {typeLabel, GuestKeyType[n]},
+                 {sizeLabel, GuestKeySize[n]}});
+        FlowRow({{indexLabel, GuestKey[n]}, {valueLabel, GuestKeyvalueEdit[n]}});
         GuestSSID[n] = Hidden(this, g, "GuestSSID" + d);
         GuestSecurity[n] = Hidden(this, g, "GuestSecurity" + d);
         EnableEncryption[n] = Hidden(this, g, "EnableEncryption" + d);
@@ -157,7 +185,6 @@ TFM_MultiSSIDForm::~TFM_MultiSSIDForm() {
 void TFM_MultiSSIDForm::FormCreate(TObject*) {
     VlanGroup = std::make_unique<QvSNMPRequest2Edits>(this);
     VlanGroup->request.vars = QvSNMPVarList(mib::mssidVlanStateTable, SVT_SV, 0);
-    VlanGroup->request.Timeout = 1000;
     VlanGroup->mode = 0;
     VlanGroup->SetStatusBar(StatusBar1);
     VlanGroup->caption = "VLan State";
@@ -222,6 +249,7 @@ void TFM_MultiSSIDForm::FormCreate(TObject*) {
     GroupIDBox->SetMaxLength(4);
     FillKeyLists();
     created_ = true;
+    EnableApply();
     // The rules look at the master entry: they wait for its answer.
     if (masterAnswered_) ApplyDisplayRules();
 }
@@ -253,23 +281,27 @@ void TFM_MultiSSIDForm::ApplyDisplayRules() {
     VlanRule();
     for (int n = 0; n < kGuests; ++n) GuestRule(n);
     ShowFirstReadFailure();
+    EnableApply();
+}
+
+bool TFM_MultiSSIDForm::AnythingRead() const {
+    for (const QvSNMPRequest2Edits* g : {VlanGroup.get(), MasterGroup.get(), GuestGroup[0].get(),
+                                         GuestGroup[1].get(), GuestGroup[2].get()})
+        if (g && g->ReadSucceeded()) return true;
+    return false;
+}
+
+void TFM_MultiSSIDForm::EnableApply() {
+    Bt_Apply->SetEnabled(AnythingRead() && !writes_.Running());
 }
 
 void TFM_MultiSSIDForm::ShowFirstReadFailure() {
-    // The first read that failed is told in the status bar, and no box
-    // repeats it.
-    bool told = false;
+    // The latest reads' outcome in the status bar: the first failure, or
+    // nothing once every read answered. No box repeats it.
+    QvReportReadOutcome(this, StatusBar1, "");
     for (QvSNMPRequest2Edits* g : {VlanGroup.get(), MasterGroup.get(), GuestGroup[0].get(),
-                                   GuestGroup[1].get(), GuestGroup[2].get(), ApSuperGGroup.get()}) {
-        if (!Unread(g)) continue;
-        if (!told) {
-            const std::string& text = g->LastReadFailure().Message;
-            StatusBar1->SetSimpleText(text.empty() ? "(QvSNMP++) " + g->request.vars.Name
-                                                   : text);
-            told = true;
-        }
-        g->ReadFailureShown();
-    }
+                                   GuestGroup[1].get(), GuestGroup[2].get(), ApSuperGGroup.get()})
+        if (Unread(g)) g->ReadFailureShown();
 }
 
 bool TFM_MultiSSIDForm::Unread(const QvSNMPRequest2Edits* group) {
@@ -289,7 +321,8 @@ void TFM_MultiSSIDForm::CheckBox1Click(TObject*) {
     GroupIDBox->SetEnabled(on && !Unread(MasterGroup.get()));
     for (int n = 0; n < kGuests; ++n)
         GuestGroupID[n]->SetEnabled(on && !Unread(GuestGroup[n].get()));
-    VLan_State->SetItemIndex(on ? 1 : 0);
+    // An unread state stays empty: no value of the form's poses as the device's.
+    if (!Unread(VlanGroup.get())) VLan_State->SetItemIndex(on ? 1 : 0);
 }
 
 void TFM_MultiSSIDForm::GuestCheckBoxClick(int n) {
@@ -302,10 +335,14 @@ void TFM_MultiSSIDForm::GuestRule(int n) {
     // it) shows nothing and cannot be edited: what it showed before is no
     // longer known to be the device's.
     if (Unread(GuestGroup[n].get())) {
-        formparts::GreyUnread(GuestGroup[n].get());
         GuestCheckBox[n]->SetChecked(false);
+        // The lists of the form's own show no choice either: none is the
+        // device's.
+        for (TComboBox* c : {TempComboBox[n], GuestKeyType[n], GuestKeySize[n]})
+            c->SetItemIndex(-1);
         for (TControl* c : std::initializer_list<TControl*>{
-                 GuestCheckBox[n], TempComboBox[n], GuestKeyType[n], GuestKeySize[n]})
+                 GuestCheckBox[n], GuestSSIDEdit[n], TempComboBox[n], GuestKey[n],
+                 GuestKeyType[n], GuestKeySize[n], GuestKeyvalueEdit[n], GuestGroupID[n]})
             c->SetEnabled(false);
         return;
     }
@@ -349,7 +386,9 @@ void TFM_MultiSSIDForm::GuestSecurityChange(int n) {
 void TFM_MultiSSIDForm::FillSecurityLists() {
     for (int n = 0; n < kGuests; ++n) {
         Fill(TempComboBox[n], {"None", "Open System", "Shared Key"});
-        if (EnableEncryption[n]->ItemIndex() != 1) {
+        if (Unread(GuestGroup[n].get())) {
+            TempComboBox[n]->SetItemIndex(-1);
+        } else if (EnableEncryption[n]->ItemIndex() != 1) {
             TempComboBox[n]->SetItemIndex(0);
         } else {
             const int auth = GuestSecurity[n]->ItemIndex();
@@ -369,6 +408,14 @@ void TFM_MultiSSIDForm::FillKeyLists() {
 }
 
 void TFM_MultiSSIDForm::KeySizeFromKey(int n) {
+    if (Unread(GuestGroup[n].get())) {
+        GuestKeyType[n]->SetItemIndex(-1);
+        GuestKeySize[n]->SetItemIndex(-1);
+        return;
+    }
+    // A guest read at last starts from the lists' first entries.
+    if (GuestKeyType[n]->ItemIndex() < 0) GuestKeyType[n]->SetItemIndex(0);
+    if (GuestKeySize[n]->ItemIndex() < 0) GuestKeySize[n]->SetItemIndex(0);
     const int size = formparts::KeySizeOfHexLength(GuestKeyvalueEdit[n]->Text().size());
     if (size >= 0) GuestKeySize[n]->SetItemIndex(size);
     KeyLengthRule(n);
@@ -527,6 +574,11 @@ bool TFM_MultiSSIDForm::SelectVariables() {
 
 void TFM_MultiSSIDForm::Bt_ApplyClick(TObject*) {
     if (writes_.Running()) return;
+    if (!AnythingRead()) {
+        MessageBox(this, "The settings could not be read from the device.", "Error",
+                   MB_OK | MB_ICONERROR);
+        return;
+    }
     for (int n = 0; n < kGuests; ++n)
         if (!CheckGuestSSIDText(n)) return;
     if (!CheckGroupIDs()) return;
@@ -554,7 +606,8 @@ void TFM_MultiSSIDForm::Bt_ApplyClick(TObject*) {
     // writes the rest.
     if (masterSends || Unread(MasterGroup.get())) writes_.Add(MasterGroup.get());
     for (auto& g : GuestGroup) writes_.Add(g.get());
-    writes_.Start([this](bool ok, const QvSNMPError&) { WriteDone(ok); });
+    Bt_Apply->SetEnabled(false);
+    if (!writes_.Start([this](bool ok, const QvSNMPError&) { WriteDone(ok); })) EnableApply();
 }
 
 void TFM_MultiSSIDForm::WriteDone(bool ok) {
@@ -564,8 +617,13 @@ void TFM_MultiSSIDForm::WriteDone(bool ok) {
         QvSNMPVarList& v = g->request.vars;
         for (int i = 0; i < v.Count(); ++i) v.Item(i)->Access = QvAccess::ReadWrite;
     }
+    EnableApply();
     if (!ok) {
-        StatusBar1->SetSimpleText("Set Error.");
+        // Only a write the device refused is an error of the setting: a No
+        // to the question, or a check that stopped the Apply, wrote nothing.
+        const QvSNMPRequest2Controls* failed = writes_.FailedGroup();
+        if (!writes_.Declined() && failed && !failed->ReadFailed())
+            StatusBar1->SetSimpleText("Set Error.");
         return;
     }
     // The device holds the keys as sent: the edits show them so, as a read
@@ -591,6 +649,7 @@ void TFM_MultiSSIDForm::Bt_RefreshClick(TObject*) {
     if (!ApSuperGGroup->busy) ReadNow(ApSuperGGroup.get());
     for (int n = 0; n < kGuests; ++n) KeySizeFromKey(n);
     if (masterAnswered_) ApplyDisplayRules();
+    EnableApply();
 }
 
 void TFM_MultiSSIDForm::Bt_CloseClick(TObject*) { Close(); }

@@ -103,6 +103,8 @@ public:
     bool IsKeyChanged(int n) const;
 
     bool ApplyRunning() const { return writes_.Running(); }
+    // Whether any setting of the device was read (Apply has something to write).
+    bool AnythingRead() const;
     // A read of the master entry is under way.
     bool MasterReading() const;
 
@@ -113,6 +115,7 @@ private:
     void MasterReadDone(bool ok);
     void ReadGuests();
     void WriteDone(bool ok);
+    void EnableApply();
     bool created_ = false;
     // The key each guest's next write sends (hexadecimal), when it sends one.
     bool sendKey_[kGuests] = {};

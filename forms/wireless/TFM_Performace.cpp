@@ -23,7 +23,6 @@ namespace {
 
 using formparts::Fill;
 using formparts::ReadNow;
-using formparts::ReadOrEmpty;
 
 const char* const kDataRates[] = {"Auto",  "1 Mb",  "2 Mb",  "5.5 Mb", "6 Mb",  "9 Mb", "11 Mb",
                                   "12 Mb", "18 Mb", "24 Mb", "36 Mb",  "48 Mb", "54 Mb"};
@@ -97,9 +96,9 @@ TFM_Performace::TFM_Performace(TComponent* owner) : TForm(owner) {
         NewControl<TGroupBox>(this, p, "GB_Advance", 6, 6, 424, 340, "Advance Wireless Settings");
     TWinControl* g = GB_Advance;
     const int lx = 12, cx = 220, cw = 180;
-    auto row = [&](const std::string& caption, TControl* control, bool reserve = false) {
+    auto row = [&](const std::string& caption, TControl* control) {
         TLabel* l = NewLabel(this, g, caption, lx, 0);
-        rows_.push_back({l, control, true, reserve});
+        rows_.push_back({l, control, true});
         return l;
     };
     CB_DtRta = List(this, g, "CB_DtRta", cx, 0, cw);
@@ -124,8 +123,7 @@ TFM_Performace::TFM_Performace(TComponent* owner) : TForm(owner) {
     CB_WMM = List(this, g, "CB_WMM", cx, 0, cw);
     La_WMM = row("Wireless Qos(WMM)", CB_WMM);
     CB_Preamble = List(this, g, "CB_Preamble", cx, 0, cw);
-    // A preamble row that did not answer keeps its place.
-    La_Preamble = row("Preamble", CB_Preamble, true);
+    La_Preamble = row("Preamble", CB_Preamble);
     CB_Snooping = List(this, g, "CB_Snooping", cx, 0, cw);
     Lab_Snooping = row("IGMP Snooping", CB_Snooping);
 
@@ -210,7 +208,7 @@ void TFM_Performace::Relayout() {
             r.label->SetTop(y + 4);
             r.control->SetTop(y);
         }
-        if (r.shown || r.reserve) y += kRowPitch;
+        if (r.shown) y += kRowPitch;
     }
     GB_Advance->SetHeight(y + 6);
     int bottom = GB_Advance->Top() + GB_Advance->Height();
@@ -246,7 +244,7 @@ void TFM_Performace::FormCreate(TObject*) {
                                                         ? &mib::wlApModeNewNamesList
                                                         : &mib::wlApModeList;
     ApModeGroup->AssociateComboBox(0, CB_ApMode);
-    ReadOrEmpty(ApModeGroup.get());
+    ReadNow(ApModeGroup.get());
 
     // 2. The B/G mode from the new object, else from the old one.
     WifiModeGroup = NewGroup(this, mib::perfWifiModeTable, SVT_SV, 0);
@@ -255,48 +253,33 @@ void TFM_Performace::FormCreate(TObject*) {
     // The new B/G object tells the firmware's generation: the old one lacks
     // it, so its failure alone says nothing.
     WifiModeGroup->probe = true;
-    WifiModeRead = ReadOrEmpty(WifiModeGroup.get());
-    // On the new generation every optional row below exists: a read that
-    // fails there is a failure (reported, its row shown greyed, and Apply
-    // asks before it leaves it out). On the old one it means "not there".
-    const bool newGeneration = WifiModeRead;
-    if (!WifiModeRead) {
-        WifiModeGroup->UnbindVariable(0);
-        GonlyGroup = NewGroup(this, mib::perfGonlyTable, MVT_SV, 0);
-        GonlyGroup->caption = "Wireless B/G Mode";
-        GonlyGroup->AssociateComboBox(0, CB_Gonly);
-        GonlyRead = ReadOrEmpty(GonlyGroup.get());
-        rows_[7].shown = GonlyRead;
-    }
+    ReadBgMode();
+    UpdateOptionalRows();
 
-    // 3.-6.
+    // 3.-6. On the new generation every optional row below exists: a read
+    // that fails there for any reason is a failure. Elsewhere (the old
+    // generation, or a generation not known because the B/G read did not
+    // answer) the device saying "no such object" means the row is not there.
     XRGroup = NewGroup(this, mib::perfXRTable, MVT_SV, 0);
     XRGroup->caption = "XR";
     XRGroup->AssociateComboBox(0, CB_XRa);
-    XRGroup->probe = !newGeneration;
-    XRRead = ReadOrEmpty(XRGroup.get()) || newGeneration;
-    rows_[8].shown = XRRead;
+    ReadOptional(XRGroup.get());
     AutoScanGroup = NewGroup(this, mib::perfAutoScanTable, MVT_SV, 0);
     AutoScanGroup->AssociateComboBox(0, CB_AuSc);
     WMMGroup = NewGroup(this, mib::perfWMMTable, SVT_SV, 0);
     WMMGroup->caption = "Wireless Qos(WMM)";
     WMMGroup->AssociateComboBox(0, CB_WMM);
-    WMMGroup->probe = !newGeneration;
-    WMMRead = ReadOrEmpty(WMMGroup.get()) || newGeneration;
-    rows_[9].shown = WMMRead;
+    ReadOptional(WMMGroup.get());
     PreambleGroup = NewGroup(this, mib::perfPreambleTable, SVT_SV, 0);
     PreambleGroup->caption = "Preamble";
     PreambleGroup->AssociateComboBox(0, CB_Preamble);
-    PreambleGroup->probe = !newGeneration;
-    PreambleRead = ReadOrEmpty(PreambleGroup.get()) || newGeneration;
-    rows_[10].shown = PreambleRead;
+    ReadOptional(PreambleGroup.get());
 
     // 7.-8.
     RadioGroup = NewGroup(this, mib::perfRadioTable, MVT_SV, 0, 1);
     RadioGroup->caption = "Radio";
     RadioGroup->AssociateComboBox(0, CB_RadWava);
     RadioGroup->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError*) {
-        formparts::EmptyIfUnread(RadioGroup.get());
         ShowReadFailure();
         if (Bt_Refresh_a->Enabled()) EnableButtons(true);
     };
@@ -309,7 +292,7 @@ void TFM_Performace::FormCreate(TObject*) {
                                                     : turbo == 2 ? &mib::wlSuperG3List
                                                                  : &mib::wlSuperG4List;
     SuperGGroup->AssociateComboBox(0, CB_SupModea);
-    ReadOrEmpty(SuperGGroup.get());
+    ReadNow(SuperGGroup.get());
 
     // 9.
     MainGroup = NewGroup(this, mib::perfMainTable, MVT_SV, 0);
@@ -340,13 +323,13 @@ void TFM_Performace::FormCreate(TObject*) {
                 bound(s);
         };
     }
-    ReadOrEmpty(MainGroup.get());
+    ReadNow(MainGroup.get());
     FillDataRateCombo();
 
     // 10. The data rate control, when the device has it.
     RateSupportGroup = NewGroup(this, mib::perfRateSupportTable, SVT_SV, 0);
     RateSupportGroup->AssociateEdits(0, "%s", Ed_dataratecontrolsupport);
-    ReadOrEmpty(RateSupportGroup.get());
+    ReadNow(RateSupportGroup.get());
     SetUpRateControl();
 
     // 11.
@@ -359,10 +342,8 @@ void TFM_Performace::FormCreate(TObject*) {
     IgmpGroup = NewGroup(this, mib::perfIgmpTable, MVT_SV, 0);
     IgmpGroup->caption = "IGMP Snooping";
     IgmpGroup->AssociateComboBox(0, CB_Snooping);
-    IgmpGroup->probe = !newGeneration;
-    IgmpRead = ReadOrEmpty(IgmpGroup.get()) || newGeneration;
-    rows_[11].shown = IgmpRead;
-    Relayout();
+    ReadOptional(IgmpGroup.get());
+    UpdateOptionalRows();
     // With the rate table on its way, its completion tells the outcome.
     if (rateReadPending_)
         ShowReadFailure();
@@ -371,14 +352,55 @@ void TFM_Performace::FormCreate(TObject*) {
     if (!rateReadPending_) EnableButtons(true);
 }
 
+void TFM_Performace::ReadBgMode() {
+    if (!WifiModeGroup->ReadAbsent()) ReadNow(WifiModeGroup.get());
+    if (!WifiModeGroup->ReadAbsent()) return;
+    // No new object on this firmware: the old one, if it has that.
+    if (!GonlyGroup) {
+        WifiModeGroup->UnbindVariable(0);
+        GonlyGroup = NewGroup(this, mib::perfGonlyTable, MVT_SV, 0);
+        GonlyGroup->caption = "Wireless B/G Mode";
+        GonlyGroup->AssociateComboBox(0, CB_Gonly);
+        GonlyGroup->probe = true;
+    }
+    if (!GonlyGroup->ReadAbsent()) ReadNow(GonlyGroup.get());
+}
+
+void TFM_Performace::ReadOptional(QvSNMPRequest2Edits* group) {
+    if (!group || group->ReadAbsent()) return;
+    group->probe = !WifiModeGroup->ReadSucceeded();
+    ReadNow(group);
+}
+
+void TFM_Performace::UpdateOptionalRows() {
+    // A row goes only when the device said it lacks the object; one that did
+    // not answer stays, greyed and empty, until a read tells.
+    auto has = [](const std::unique_ptr<QvSNMPRequest2Edits>& g) {
+        return g && !g->ReadAbsent();
+    };
+    WifiModeRead = has(WifiModeGroup);
+    GonlyRead = !WifiModeRead && has(GonlyGroup);
+    XRRead = has(XRGroup);
+    WMMRead = has(WMMGroup);
+    PreambleRead = has(PreambleGroup);
+    IgmpRead = has(IgmpGroup);
+    rows_[7].shown = WifiModeRead || GonlyRead;
+    rows_[8].shown = XRRead;
+    rows_[9].shown = WMMRead;
+    rows_[10].shown = PreambleRead;
+    rows_[11].shown = IgmpRead;
+    Relayout();
+}
+
 void TFM_Performace::SetUpRateControl() {
     rateControlSupported_ = Ed_dataratecontrolsupport->Text() == "1";
+    GB_DataRate->SetEnabled(true);
     if (rateControlSupported_ && !RateTable) {
         GB_DataRate->Show();
         RateStatusGroup = NewGroup(this, mib::perfRateStatusTable, MVT_SV, 0);
         RateStatusGroup->caption = "Enable Data Rate Control";
         RateStatusGroup->AssociateComboBox(0, CB_DateStatus);
-        ReadOrEmpty(RateStatusGroup.get());
+        ReadNow(RateStatusGroup.get());
         CB_DateStatusChange(nullptr);
         RateTable = NewGroup(this, mib::perfRateTable, MVT_UMV, 1, 1);
         RateTable->caption = "Advance Data Rate Settings";
@@ -409,7 +431,15 @@ void TFM_Performace::SetUpRateControl() {
         };
         StartRateTableRead();
     } else if (!rateControlSupported_) {
-        GB_DataRate->Hide();
+        // Whether the device has the rate control is not known while its
+        // read fails: the box stays, greyed and empty, until a read tells.
+        const bool unknown = RateSupportGroup->ReadFailed();
+        GB_DataRate->SetVisible(unknown);
+        GB_DataRate->SetEnabled(!unknown);
+        if (unknown) {
+            CB_DateStatus->SetItemIndex(-1);
+            for (TComboBox* c : CB_DRate) c->SetItemIndex(-1);
+        }
     }
 }
 
@@ -764,32 +794,25 @@ void TFM_Performace::Bt_Refresh_aClick(TObject*) {
     if (Busy() || !MainGroup) return;
     EnableButtons(false);
     modeChosen_ = false;
-    // A setting that did not answer before is asked again.
-    if (ApModeGroup->ReadFailed()) ReadOrEmpty(ApModeGroup.get());
-    if (WifiModeRead) {
-        ReadOrEmpty(WifiModeGroup.get());
-        ReadOrEmpty(SuperGGroup.get());
-    } else {
-        if (GonlyRead) ReadOrEmpty(GonlyGroup.get());
-        if (SuperGGroup->ReadFailed()) ReadOrEmpty(SuperGGroup.get());
-    }
-    ReadOrEmpty(MainGroup.get());
-    if (PreambleRead) ReadOrEmpty(PreambleGroup.get());
-    if (XRRead) ReadOrEmpty(XRGroup.get());
-    if (WMMRead) ReadOrEmpty(WMMGroup.get());
-    if (IgmpRead) ReadOrEmpty(IgmpGroup.get());
+    // Everything the device has is asked again; what it said it lacks is not.
+    if (ApModeGroup->ReadFailed()) ReadNow(ApModeGroup.get());
+    ReadBgMode();
+    if (!WifiModeGroup->ReadAbsent() || SuperGGroup->ReadFailed()) ReadNow(SuperGGroup.get());
+    ReadNow(MainGroup.get());
+    for (QvSNMPRequest2Edits* g : {PreambleGroup.get(), WMMGroup.get(), IgmpGroup.get()})
+        ReadOptional(g);
+    // XR is read again only when it did not answer.
+    if (XRGroup->ReadFailed()) ReadOptional(XRGroup.get());
     if (!RadioGroup->busy) ReadNow(RadioGroup.get());
     FillDataRateCombo();
     if (RateSupportGroup->ReadFailed()) {
-        ReadOrEmpty(RateSupportGroup.get());
-        if (!RateTable) {
-            SetUpRateControl();
-            Relayout();
-        }
+        ReadNow(RateSupportGroup.get());
+        if (!RateTable) SetUpRateControl();
     }
+    UpdateOptionalRows();
     if (rateControlSupported_ && RateStatusGroup && RateTable) {
         if (!rateReadPending_) {
-            ReadOrEmpty(RateStatusGroup.get());
+            ReadNow(RateStatusGroup.get());
             StartRateTableRead();
         }
     } else {
@@ -797,7 +820,11 @@ void TFM_Performace::Bt_Refresh_aClick(TObject*) {
     }
     CB_ApModeChange(nullptr);
     CB_SupModeaChange(nullptr);
-    ShowReadFailure();
+    // The rate table's completion tells the outcome of a read still on its way.
+    if (rateReadPending_)
+        ShowReadFailure();
+    else
+        ShowReadOutcome();
     SetEditLimits();
     // The data rate as read stays; only whether it can be changed follows.
     if (RateControlOn())

@@ -88,8 +88,8 @@ public:
     std::unique_ptr<QvSNMPRequest2Edits> RateTable;
     std::unique_ptr<QvSNMPRequest2Edits> IgmpGroup;
 
-    // Which optional rows the device has (shown and written): on the new
-    // generation all of them, else those whose read succeeded at opening.
+    // Which optional rows the device may have (shown, and written when read):
+    // all but those the device said it lacks.
     bool WifiModeRead = false;
     bool GonlyRead = false;
     bool XRRead = false;
@@ -140,9 +140,14 @@ private:
         TLabel* label;
         TControl* control;
         bool shown;
-        bool reserve; // keeps its place while hidden
     };
     void Relayout();
+    // The B/G mode from the new object, else (the device lacks it) the old.
+    void ReadBgMode();
+    // A read of an optional row the device has not said it lacks.
+    void ReadOptional(QvSNMPRequest2Edits* group);
+    // Shows the optional rows the device may have, hides the others.
+    void UpdateOptionalRows();
     // The rate control's group box, its status and its table, once the
     // device says it has them.
     void SetUpRateControl();

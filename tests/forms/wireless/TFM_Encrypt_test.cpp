@@ -372,30 +372,90 @@ TEST_F(EncryptForm, AKeyNoLongerShownIsNotSent) {
 }
 
 // A control whose group could not be read stays greyed whatever the
-// authentication shown asks for, and nothing of that group is sent.
+// authentication shown asks for, and nothing of that group is sent: a switch
+// to a kind whose own settings were not read is refused with nothing
+// written, and the settings of another kind are applied.
 TEST_F(EncryptForm, ControlsOfAGroupThatFailedItsReadStayGreyed) {
-    ASSERT_TRUE(dev->fault(kSec + "1.1.5.1", "noSuchName", "get"));
-    TFM_Encrypt* f = Open();
-    dev->clearFaults();
-    EXPECT_TRUE(f->PassPhraseA->ReadFailed());
-    for (const char* auth : {"WPA-PSK", "WPA-EAP", "Open System"}) {
-        Choose(f->CB_SecAutha, auth);
-        EXPECT_FALSE(f->CB_CipherTypea->Enabled()) << auth;
+    struct Case {
+        const char* fault; // under the security objects
+        const char* held;  // the device's authentication
+        const char* auth;  // the one chosen
+        bool refused;
+    } cases[] = {{"1.1.5.1", "1", "WPA-PSK", true},
+                 {"1.1.5.1", "1", "WPA-EAP", true},
+                 {"2.3.0", "1", "WPA-EAP", true},
+                 {"1.1.5.1", "5", "WPA-EAP", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + " " + c.auth);
+        form.reset();
+        ASSERT_TRUE(dev->poke(kSec + "1.1.1.1", c.held));
+        ASSERT_TRUE(dev->fault(kSec + c.fault, "noSuchName", "get"));
+        TFM_Encrypt* f = Open();
+        dev->clearFaults();
+        if (std::string(c.fault) == "1.1.5.1") {
+            EXPECT_TRUE(f->PassPhraseA->ReadFailed());
+            for (const char* auth : {"WPA-PSK", "WPA-EAP", "Open System"}) {
+                Choose(f->CB_SecAutha, auth);
+                EXPECT_FALSE(f->CB_CipherTypea->Enabled()) << auth;
+            }
+        }
+        Choose(f->CB_SecAutha, c.auth);
+        ui.Boxes().Clear();
+        ui.Boxes().Answer(mrYes);
+        SetLog();
+        Apply();
+        const auto log = SetLog();
+        if (c.refused) {
+            EXPECT_EQ(log, std::vector<std::string>{});
+            ASSERT_EQ(ui.Boxes().Count(), 1);
+            EXPECT_EQ(ui.Boxes().Last().text,
+                      "The settings of this authentication could not be read from the device.");
+            EXPECT_EQ(ui.Boxes().Last().caption, "Error");
+            EXPECT_TRUE(waits.empty());
+        } else {
+            // The rest is applied: the only box is the question naming what stays.
+            for (const char* oid : {"2.5.1.1.4.1", "2.5.1.1.5.1", "2.5.1.1.6.1"})
+                EXPECT_EQ(std::find(log.begin(), log.end(), oid), log.end()) << oid;
+            EXPECT_EQ(std::count(log.begin(), log.end(), "2.5.1.1.1.1"), 1);
+            EXPECT_EQ(ui.Boxes().Texts(), std::vector<std::string>{QvWriteSequence::LeftOutQuestion(
+                                              {f->PassPhraseA->caption})});
+        }
+        f->Bt_RefClick(nullptr);
+        if (f->ServerGroup) WaitWhileBusy(*f->ServerGroup, 5000);
+        EXPECT_EQ(f->CB_SecAutha->Text(), c.refused ? "Open System" : c.auth);
+        EXPECT_EQ(f->RememberedAuth, f->CB_SecAutha->Text());
+        EXPECT_FALSE(f->PassPhraseA->ReadFailed());
+        EXPECT_FALSE(f->ServerGroup->ReadFailed());
+        waits.clear();
+        dev->reset();
     }
-    Choose(f->CB_SecAutha, "WPA-EAP");
-    // The rest is applied: the only box is the question naming what stays.
+}
+
+// Opened while the device was silent, the form gets every setting back on
+// Refresh, the authentication too, and an unchanged Apply then keeps what
+// the device holds; the failure shown before goes from the status line.
+TEST_F(EncryptForm, RefreshAfterASilentOpeningRestoresTheAuthentication) {
+    ASSERT_TRUE(dev->fault(kSec + "1.1.1.1", "timeout", "get", 2600));
+    TFM_Encrypt* f = Open();
+    EXPECT_TRUE(f->AuthGroup->ReadFailed());
+    EXPECT_EQ(f->CB_SecAutha->ItemIndex(), -1);
+    EXPECT_FALSE(f->CB_SecAutha->Enabled());
+    EXPECT_NE(Status(f->StatusBar), "");
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
     ui.Boxes().Clear();
-    ui.Boxes().Answer(mrYes);
-    Apply();
-    const auto log = SetLog();
-    for (const char* oid : {"2.5.1.1.4.1", "2.5.1.1.5.1", "2.5.1.1.6.1"})
-        EXPECT_EQ(std::find(log.begin(), log.end(), oid), log.end()) << oid;
-    EXPECT_EQ(ui.Boxes().Texts(),
-              std::vector<std::string>{QvWriteSequence::LeftOutQuestion({f->PassPhraseA->caption})});
     f->Bt_RefClick(nullptr);
-    EXPECT_EQ(f->CB_SecAutha->Text(), "WPA-EAP");
-    EXPECT_FALSE(f->PassPhraseA->ReadFailed());
-    EXPECT_TRUE(f->CB_CipherTypea->Enabled());
+    if (f->ServerGroup) WaitWhileBusy(*f->ServerGroup, 5000);
+    EXPECT_EQ(f->CB_SecAutha->Text(), "Open System");
+    EXPECT_TRUE(f->CB_SecAutha->Enabled());
+    EXPECT_EQ(f->CB_SecAutha->Items().Count(), 5);
+    EXPECT_EQ(f->Ed_RadiusSrv2->Text(), "192.0.2.20");
+    EXPECT_EQ(Status(f->StatusBar), "");
+    SetLog();
+    Apply();
+    EXPECT_EQ(SetLog(), (std::vector<std::string>{"2.5.1.1.1.1", "2.5.1.1.2.1", "2.5.1.1.3.1"}));
+    EXPECT_EQ(ui.Boxes().Texts(), std::vector<std::string>{});
+    EXPECT_EQ(waits.size(), 1u);
 }
 
 // The RADIUS server the user sees is the read one: without its read it

@@ -527,4 +527,66 @@ TEST_F(ModeForm, RefreshShowsTheDeviceAgain) {
     EXPECT_TRUE(SetLog().empty());
 }
 
+// An unread authentication says nothing about the modes it allows: only the
+// mode read is offered, and Refresh reads the authentication again and
+// offers what it allows.
+TEST_F(ModeForm, UnreadAuthenticationOffersOnlyTheModeRead) {
+    struct Case {
+        const char* auth;
+        const char* mode;
+        std::vector<std::string> after; // empty: the full mode combo
+    } cases[] = {
+        {"1", "5", {}},
+        {"5", "1", {"Access Point"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("auth ") + c.auth + " mode " + c.mode);
+        ASSERT_TRUE(dev->reset());
+        Poke("2.5.1.1.1.1", c.auth);
+        Poke(kMode, c.mode);
+        ASSERT_TRUE(dev->fault(kAp + "5.1.1.1.1", "noSuchName", "get"));
+        TFM_ModeCFG* f = Open();
+        EXPECT_TRUE(f->AuthGroup->ReadFailed());
+        EXPECT_TRUE(f->ReplacementUsed);
+        EXPECT_TRUE(f->CB_11a_APMTemp->Visible());
+        EXPECT_EQ(Items(f->CB_11a_APMTemp), std::vector<std::string>{f->CB_11a_APM->Text()});
+        EXPECT_EQ(f->CB_11a_APMTemp->ItemIndex(), 0);
+        EXPECT_FALSE(Status(f->StatusBar).empty());
+        ASSERT_TRUE(dev->clearFaults());
+        f->Bt_RefreshClick(nullptr);
+        EXPECT_TRUE(f->AuthGroup->ReadSucceeded());
+        EXPECT_EQ(f->ReplacementUsed, !c.after.empty());
+        if (!c.after.empty()) {
+            EXPECT_EQ(Items(f->CB_11a_APMTemp), c.after);
+        }
+        EXPECT_EQ(Status(f->StatusBar), "");
+    }
+}
+
+// Nothing read: Apply is disabled, and a click that still comes says that
+// the settings could not be read and writes nothing. Refresh on a device
+// that answers again makes the form usable.
+TEST_F(ModeForm, NothingReadIsSaidAndNotApplied) {
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4." + kMode, "timeout", "get", 2600));
+    TFM_ModeCFG* f = Open();
+    EXPECT_TRUE(f->ModeGroupA->ReadFailed());
+    EXPECT_FALSE(f->Bt_Apply->Enabled());
+    EXPECT_FALSE(Status(f->StatusBar).empty());
+    ASSERT_TRUE(dev->clearFaults());
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    SetLog();
+    ui.Boxes().Clear();
+    f->Bt_ApplyClick(nullptr);
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_EQ(ui.Boxes().Last().text, "The settings could not be read from the device.");
+    EXPECT_EQ(ui.Boxes().Last().caption, "Error");
+    EXPECT_TRUE(SetLog().empty());
+    EXPECT_TRUE(waits.empty());
+    f->Bt_RefreshClick(nullptr);
+    EXPECT_TRUE(f->ModeGroupA->ReadSucceeded());
+    EXPECT_TRUE(f->Bt_Apply->Enabled());
+    EXPECT_EQ(f->CB_11a_APM->Text(), "Access Point");
+    EXPECT_EQ(Status(f->StatusBar), "");
+}
+
 } // namespace

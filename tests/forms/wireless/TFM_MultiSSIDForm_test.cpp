@@ -10,6 +10,7 @@
 #include "binding/QvWriteSequence.h"
 #include "ui/Menu.h"
 #include "ui/PageControl.h"
+#include "support/SilentPort.h"
 #include "tests/forms/admin/admin_fixture.h"
 
 #include <algorithm>
@@ -887,6 +888,106 @@ TEST_F(MultiSsidForm, RefreshShowsTheDeviceAgain) {
     EXPECT_EQ(f->GuestKeyvalueEdit[2]->MaxLength(), 26);
     EXPECT_TRUE(f->GuestKeyvalueEdit[2]->Enabled());
     EXPECT_TRUE(SetLog().empty());
+}
+
+// A silent device costs the opening one ordinary time-out, not the long one
+// of a write: the form comes up with nothing made up in its lists, Apply
+// disabled, and a click on it says why instead of showing a stale failure.
+TEST_F(MultiSsidForm, OpeningOnASilentDeviceWaitsOneOrdinaryTimeOut) {
+    lmrtest::SilentPort silent;
+    ASSERT_TRUE(silent.ok());
+    g_DefaultDevice.Port = silent.port();
+    g_DefaultTimeout = 20;
+    const QvSNMPRequest ordinary;
+    TFM_MultiSSIDForm* f = Open();
+    EXPECT_TRUE(f->VlanGroup->ReadFailed());
+    EXPECT_EQ(QvReplyBoundMs(f->VlanGroup->request), QvReplyBoundMs(ordinary));
+    // One try and its retry; every later read of the opening fails at once.
+    EXPECT_EQ(silent.received(), ordinary.Retries + 1);
+    for (int n = 0; n < 3; ++n)
+        for (TComboBox* c : {f->TempComboBox[n], f->GuestKeyType[n], f->GuestKeySize[n]}) {
+            EXPECT_EQ(c->ItemIndex(), -1) << c->Name();
+            EXPECT_FALSE(c->Enabled()) << c->Name();
+        }
+    EXPECT_FALSE(f->Bt_Apply->Enabled());
+    EXPECT_FALSE(Status(f->StatusBar1).empty());
+    ui.Boxes().Clear();
+    Apply();
+    ExpectBox("The settings could not be read from the device.", "Error");
+    EXPECT_NE(Status(f->StatusBar1), "Set Error.");
+    EXPECT_TRUE(waits.empty());
+    form.reset();
+    g_DefaultDevice.Port = static_cast<uint16_t>(dev->port());
+    g_DefaultTimeout = 100;
+}
+
+// Opened while the device did not answer, Refresh fills the form once it
+// does: the lists get their choices, Apply comes back, and the failure goes
+// from the status line.
+TEST_F(MultiSsidForm, RefreshAfterASilentOpeningFillsTheForm) {
+    Poke(Guest(0, 2), "1");
+    ASSERT_TRUE(dev->fault(E + "2.9.1.1.1.0", "timeout", "get", 2600));
+    TFM_MultiSSIDForm* f = Open();
+    EXPECT_TRUE(f->VlanGroup->ReadFailed());
+    EXPECT_FALSE(f->Bt_Apply->Enabled());
+    EXPECT_EQ(f->TempComboBox[0]->ItemIndex(), -1);
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    f->Bt_RefreshClick(nullptr);
+    Idle();
+    EXPECT_TRUE(f->Bt_Apply->Enabled());
+    EXPECT_EQ(Status(f->StatusBar1), "");
+    EXPECT_TRUE(f->GuestCheckBox[0]->Checked());
+    for (int n = 0; n < 3; ++n)
+        for (TComboBox* c : {f->TempComboBox[n], f->GuestKeyType[n], f->GuestKeySize[n]})
+            EXPECT_GE(c->ItemIndex(), 0) << c->Name();
+    EXPECT_EQ(f->GuestKeyType[0]->Text(), "HEX");
+}
+
+// A No to the question about a group that could not be read writes nothing
+// and is no error.
+TEST_F(MultiSsidForm, NoToTheQuestionWritesNothingAndSaysNoError) {
+    ASSERT_TRUE(dev->fault(E + Guest(1, 3), "noSuchName", "get"));
+    TFM_MultiSSIDForm* f = Open();
+    dev->clearFaults();
+    ASSERT_TRUE(f->GuestGroup[1]->ReadFailed());
+    ui.Boxes().Clear();
+    ui.Boxes().Answer(mrNo);
+    SetLog();
+    Apply();
+    EXPECT_TRUE(SetLog().empty());
+    EXPECT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_NE(Status(f->StatusBar1), "Set Error.");
+    EXPECT_TRUE(waits.empty());
+    EXPECT_TRUE(f->Bt_Apply->Enabled());
+}
+
+// Every caption stands clear of the control beside it on its row.
+TEST_F(MultiSsidForm, CaptionsKeepAGapToTheirControls) {
+    TFM_MultiSSIDForm* f = Open();
+    f->Show();
+    std::vector<TWinControl*> parents = {f};
+    int labels = 0;
+    for (size_t k = 0; k < parents.size(); ++k) {
+        TWinControl* p = parents[k];
+        for (int i = 0; i < p->ControlCount(); ++i) {
+            TControl* c = p->Controls(i);
+            if (auto* w = dynamic_cast<TWinControl*>(c)) parents.push_back(w);
+            auto* label = dynamic_cast<TLabel*>(c);
+            if (!label || !label->Visible()) continue;
+            ++labels;
+            const int right = label->Left() + label->Width();
+            for (int j = 0; j < p->ControlCount(); ++j) {
+                TControl* o = p->Controls(j);
+                if (o == c || !o->Visible() || o->Left() < label->Left()) continue;
+                const bool sameRow =
+                    o->Top() < label->Top() + label->Height() && label->Top() < o->Top() + o->Height();
+                if (!sameRow) continue;
+                EXPECT_GE(o->Left() - right, 6) << label->Caption() << " / " << o->Name();
+            }
+        }
+    }
+    EXPECT_GE(labels, 8);
 }
 
 } // namespace

@@ -646,7 +646,10 @@ TEST_F(PerformanceForm, RefreshAsksAgainWhatDidNotAnswer) {
     ASSERT_TRUE(dev->poke(kE + "2.14.1.2.1", "1"));
     ASSERT_TRUE(dev->fault(kE + "99.1.1.40", "noSuchName", "get"));
     TFM_Performace* f = Open();
-    EXPECT_FALSE(f->GB_DataRate->Visible());
+    // Not known, so not taken for "not there": shown greyed and empty.
+    EXPECT_TRUE(f->GB_DataRate->Visible());
+    EXPECT_FALSE(f->GB_DataRate->Enabled());
+    EXPECT_EQ(f->CB_DateStatus->ItemIndex(), -1);
     EXPECT_NE(Status(f->StatusBar).find("Get: "), std::string::npos);
     dev->clearFaults();
     f->Bt_Refresh_aClick(nullptr);
@@ -721,6 +724,109 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeChange{"BOnlyToGOnlyControlOff", "1", "11g only", "0",
                                  {1, 2, 3, 4, 5, 7, 9}}),
     [](const ::testing::TestParamInfo<ModeChange>& info) {
+        return std::string(info.param.name);
+    });
+
+// The optional rows by what the device said at opening: one that did not
+// answer stays, greyed and empty, and a Refresh on a device that answers
+// again fills it; one the device lacks goes and leaves no empty band. (The
+// old firmware of this device lacks XR, WMM and IGMP snooping.)
+struct OptionalRowCase {
+    const char* name;
+    const char* oid;  // the object faulted at opening
+    const char* mode; // "timeout" or "noSuchName"
+    std::vector<std::string> hidden;   // rows gone at opening
+    std::vector<std::string> greyed;   // rows shown greyed and empty
+    std::vector<std::string> refreshed; // rows gone after a Refresh (timeout)
+};
+
+void PrintTo(const OptionalRowCase& c, std::ostream* os) { *os << c.name; }
+
+class PerformanceOptionalRows : public OldPerformanceForm,
+                                public ::testing::WithParamInterface<OptionalRowCase> {};
+
+bool Named(const std::vector<std::string>& names, const TControl* c) {
+    return std::find(names.begin(), names.end(), c->Name()) != names.end();
+}
+
+TEST_P(PerformanceOptionalRows, OnlyWhatTheDeviceLacksIsHidden) {
+    const OptionalRowCase& c = GetParam();
+    const bool timeout = std::string(c.mode) == "timeout";
+    if (timeout)
+        ASSERT_TRUE(dev->fault(kE + c.oid, "timeout", "get", 2600));
+    else
+        ASSERT_TRUE(dev->fault(kE + c.oid, "noSuchName", "get"));
+    TFM_Performace* f = Open();
+    const std::vector<TComboBox*> optional = {f->CB_Gonly, f->CB_XRa, f->CB_WMM, f->CB_Preamble,
+                                              f->CB_Snooping};
+    for (TComboBox* b : optional) {
+        EXPECT_EQ(b->Visible(), !Named(c.hidden, b)) << b->Name();
+        if (Named(c.greyed, b)) {
+            EXPECT_FALSE(b->Enabled()) << b->Name();
+            EXPECT_EQ(b->ItemIndex(), -1) << b->Name();
+        }
+    }
+    // The rows shown follow one another at one pitch, and the box ends
+    // below the last one.
+    std::vector<int> tops;
+    for (int k = 0; k < f->GB_Advance->ControlCount(); ++k) {
+        TControl* child = f->GB_Advance->Controls(k);
+        if (child->Visible() && (dynamic_cast<TComboBox*>(child) || dynamic_cast<TEdit*>(child)))
+            tops.push_back(child->Top());
+    }
+    std::sort(tops.begin(), tops.end());
+    ASSERT_FALSE(tops.empty());
+    for (size_t k = 1; k < tops.size(); ++k)
+        EXPECT_EQ(tops[k] - tops[k - 1], TFM_Performace::kRowPitch) << k;
+    EXPECT_LE(f->GB_Advance->Height(), tops.back() + TFM_Performace::kRowPitch + 12);
+    if (!timeout) {
+        EXPECT_EQ(Status(f->StatusBar), "Get OK!");
+        return;
+    }
+    EXPECT_NE(Status(f->StatusBar).find("Get: "), std::string::npos) << Status(f->StatusBar);
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    f->Bt_Refresh_aClick(nullptr);
+    Settle();
+    for (TComboBox* b : optional) {
+        EXPECT_EQ(b->Visible(), !Named(c.refreshed, b)) << b->Name();
+        if (!b->Visible()) continue;
+        EXPECT_TRUE(b->Enabled()) << b->Name();
+        EXPECT_GE(b->ItemIndex(), 0) << b->Name();
+    }
+    EXPECT_EQ(f->CB_Gonly->Text(), "Disable");
+    EXPECT_EQ(Status(f->StatusBar), "Get OK!");
+    EXPECT_TRUE(f->Bt_Apply_a->Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByFault, PerformanceOptionalRows,
+    ::testing::Values(
+        OptionalRowCase{"TimeOutAtTheBgMode",
+                        "2.3.1.24.0",
+                        "timeout",
+                        {},
+                        {"CB_Gonly", "CB_XRa", "CB_WMM", "CB_Preamble", "CB_Snooping"},
+                        {"CB_XRa", "CB_WMM", "CB_Snooping"}},
+        OptionalRowCase{"TimeOutAtThePreamble",
+                        "2.3.1.19.0",
+                        "timeout",
+                        {"CB_XRa", "CB_WMM"},
+                        {"CB_Preamble", "CB_Snooping"},
+                        {"CB_XRa", "CB_WMM", "CB_Snooping"}},
+        OptionalRowCase{"NoPreamble",
+                        "2.3.1.19.0",
+                        "noSuchName",
+                        {"CB_XRa", "CB_WMM", "CB_Snooping", "CB_Preamble"},
+                        {},
+                        {}},
+        OptionalRowCase{"NoBgMode",
+                        "2.3.1.13.1",
+                        "noSuchName",
+                        {"CB_XRa", "CB_WMM", "CB_Snooping", "CB_Gonly"},
+                        {},
+                        {}}),
+    [](const ::testing::TestParamInfo<OptionalRowCase>& info) {
         return std::string(info.param.name);
     });
 
