@@ -757,6 +757,7 @@ void TMainForm::status2Click(TObject*) {
     // A capability read: a device that just fell silent or lacks the object
     // shows no box here, the menu opens from what was read before.
     ClientInfoRequest->probe = true;
+    ClientInfoRequest->background = true;
     bool ok = false;
     try {
         ok = ClientInfoRequest->Read();

@@ -260,6 +260,7 @@ void QvSNMPRequest2Edits::EnableControls(bool enabled) {
 
 void QvSNMPRequest2Edits::ReadEnded() {
     std::shared_ptr<bool> alive = alive_;
+    const std::vector<std::shared_ptr<ControlAssociation>> list = associations_;
     if (!ReadFailed()) {
         const std::vector<TControl*> back = std::move(disabledByRead_);
         disabledByRead_.clear();
@@ -267,12 +268,18 @@ void QvSNMPRequest2Edits::ReadEnded() {
             c->SetEnabled(true);
             if (!*alive) return;
         }
+        // Fields of an object the firmware lacks hold no value.
+        if (ReadAbsent() && background)
+            for (const auto& a : list) {
+                if (!Bound(a.get())) continue;
+                ClearAssociation(*a);
+                if (!*alive) return;
+            }
         return;
     }
     // Fields that keep the last values read are no input of the user's.
     if (background) return;
     // A value shown before would pose as the device's.
-    const std::vector<std::shared_ptr<ControlAssociation>> list = associations_;
     {
         if (listView_) listView_->Items().Clear();
         for (const auto& a : list) {

@@ -346,18 +346,18 @@ TEST_F(Startup, OldFirmwareFailedSyncReadsLetTheStartGoOn) {
     TMainForm* f = Start({"/I127.0.0.1", "/Rtarnok"});
     ASSERT_TRUE(Settle(f));
     EXPECT_EQ(ui.Boxes().Count(), 0);
-    // The version gets its "v"; a missing object reads as no value, which
-    // counts 0 like a name.
+    // The version gets its "v"; a missing object reads as no value (an
+    // empty field), which counts 0 like a name.
     EXPECT_EQ(f->Ed_FwVer->Text(), "v2.05");
     EXPECT_FALSE(f->ManagerIpProbeOk);
     EXPECT_FALSE(f->IpRangeProbeOk);
     for (auto* p : f->Probes)
         EXPECT_NE(p, nullptr);
-    EXPECT_EQ(f->Ed_IP1->Text(), "(NULL)");
-    EXPECT_EQ(f->Ed_ipRangeSupported->Text(), "(NULL)");
+    EXPECT_EQ(f->Ed_IP1->Text(), "");
+    EXPECT_EQ(f->Ed_ipRangeSupported->Text(), "");
     EXPECT_EQ(TMainForm::FieldAsInt(f->Ed_ipRangeSupported), 0);
-    // An asynchronous read that fails leaves its field alone.
-    EXPECT_EQ(f->repeaterWpasupport->Text(), "repeaterWpasupport");
+    // Asynchronous reads too: what the firmware lacks holds no value.
+    EXPECT_EQ(f->repeaterWpasupport->Text(), "");
     EXPECT_EQ(f->NewMultiSupport->Text(), "0");
     EXPECT_EQ(Color(f->LED_Lan), clLime);
 }
