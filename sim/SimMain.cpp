@@ -2,7 +2,7 @@
 // model behind its pass_persist registrations. Runs in the foreground until
 // SIGTERM or SIGINT, then stops snmpd by its pid and removes its state folder.
 //
-//   lmr_sim --port N [--profile new|old] [--boots persist|reset]
+//   lmr_sim --port N [--profile new|old|VARIANT] [--boots persist|reset]
 //           [--silence SECONDS] [--state DIR] [--data FILE] [--timeout-ms MS]
 //           [--read-community C] [--write-community C] [--load FILE]
 //           [--save FILE] [--engine-id HEX] [--verbose]
@@ -51,7 +51,8 @@ using sim::Oid;
 namespace {
 
 const char* const ControlHelp =
-    " | hits OID | clear | reset | restart | setlog | save FILE | tftp PORT [nooptions] [late]";
+    " | hits OID | remove OID | clear | reset | restart | setlog | save FILE"
+    " | tftp PORT [nooptions] [late]";
 
 struct Options {
     int port = 0;
@@ -598,6 +599,11 @@ std::string Simulator::control(const std::string& rawLine) {
         std::string error;
         return model_.poke(*oid, rest, &error) ? "ok" : "err " + error;
     }
+    if (cmd == "remove") {
+        if (!oid) return "err bad OID";
+        model_.remove(*oid);
+        return "ok";
+    }
     if (cmd == "hits") {
         if (!oid) return "err bad OID";
         return "ok " + std::to_string(model_.faultHits(*oid));
@@ -862,7 +868,7 @@ bool parseArgs(int argc, char** argv, Options* opt) {
         }
     }
     return opt->port > 0 && opt->port < 65536 && opt->silenceSeconds >= 0 && opt->timeoutMs > 0 &&
-           (opt->profile == "new" || opt->profile == "old");
+           !opt->profile.empty(); // the data file names the profiles and variants
 }
 
 } // namespace
@@ -871,7 +877,7 @@ int main(int argc, char** argv) {
     Options opt;
     if (!parseArgs(argc, argv, &opt)) {
         std::fprintf(stderr,
-                     "usage: %s --port N [--profile new|old] [--boots persist|reset] "
+                     "usage: %s --port N [--profile new|old|VARIANT] [--boots persist|reset] "
                      "[--silence S] [--state DIR] [--data FILE] [--timeout-ms MS] "
                      "[--read-community C] [--write-community C] [--load FILE] [--save FILE] "
                      "[--engine-id HEX] [--verbose]\n",
