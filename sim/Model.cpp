@@ -481,7 +481,6 @@ bool Model::loadText(std::string_view text, const std::string& profile, std::str
     // Variants first: a line anywhere in the file may belong to one.
     std::string names = profile;
     std::vector<Oid> lacks;
-    bool known = profile == "new" || profile == "old";
     int lineNo = 0;
     for (auto line : split(text, '\n')) {
         ++lineNo;
@@ -512,11 +511,6 @@ bool Model::loadText(std::string_view text, const std::string& profile, std::str
         if (words[1] != profile) continue;
         names = base + "," + profile;
         lacks = std::move(absent);
-        known = true;
-    }
-    if (!known) {
-        *error = "unknown profile " + profile;
-        return false;
     }
     lineNo = 0;
     for (auto line : split(text, '\n')) {
@@ -531,6 +525,21 @@ bool Model::loadText(std::string_view text, const std::string& profile, std::str
         remove(oid);
     loaded_ = objects_;
     return true;
+}
+
+bool profileKnown(const std::string& path, const std::string& profile) {
+    if (profile == "new" || profile == "old") return true;
+    std::ifstream in(path);
+    if (!in) return true;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> words;
+        std::string why;
+        if (tokenize(line, &words, &why) && words.size() >= 2 && words[0] == "variant" &&
+            words[1] == profile)
+            return true;
+    }
+    return false;
 }
 
 void Model::remove(const Oid& oid) {
@@ -1015,6 +1024,7 @@ std::string Model::dump() const {
     std::string out;
     for (const auto& [oid, object] : objects_) {
         if (object.uptime || named(oid) != &object) continue; // second names hold nothing
+        if (absent(oid)) continue;
         out += oidText(oid) + " " + textFromStored(object.type, object.value) + "\n";
     }
     return out;

@@ -96,7 +96,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Reads the data file for one firmware profile or variant; false with a
-    // message on the first bad line or for a profile the file does not name.
+    // message on the first bad line.
     bool loadFile(const std::string& path, const std::string& profile, std::string* error);
     bool loadText(std::string_view text, const std::string& profile, std::string* error);
 
@@ -192,6 +192,10 @@ private:
     bool failed_ = false;
     Clock::time_point start_ = Clock::now();
 };
+
+// Whether the data file at path offers this profile: "new", "old" or one of
+// its variants. True when the file cannot be read (loading it says why).
+bool profileKnown(const std::string& path, const std::string& profile);
 
 // Checks a protocol value against a type and rules; on success the value in
 // stored form. Error word as for Model::set.

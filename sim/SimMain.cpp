@@ -875,7 +875,10 @@ bool parseArgs(int argc, char** argv, Options* opt) {
 
 int main(int argc, char** argv) {
     Options opt;
-    if (!parseArgs(argc, argv, &opt)) {
+    const bool parsed = parseArgs(argc, argv, &opt);
+    const std::string dir = exeDir();
+    if (opt.dataFile.empty()) opt.dataFile = dir + "/device.dat";
+    if (!parsed || !sim::profileKnown(opt.dataFile, opt.profile)) {
         std::fprintf(stderr,
                      "usage: %s --port N [--profile new|old|VARIANT] [--boots persist|reset] "
                      "[--silence S] [--state DIR] [--data FILE] [--timeout-ms MS] "
@@ -884,8 +887,6 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    std::string dir = exeDir();
-    if (opt.dataFile.empty()) opt.dataFile = dir + "/device.dat";
     if (opt.backend.empty()) opt.backend = dir + "/lmr_sim_backend";
 
     if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) < 0) return 1;
