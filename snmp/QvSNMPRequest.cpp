@@ -253,6 +253,22 @@ QvSNMPRequest::StoreResult QvSNMPRequest::StoreReply(const snmpeng::Pdu& reply,
         r.failed = !echoed;
         return r;
     }
+    if (!table) {
+        // Single values: each binding is its variable's, in order; a short
+        // reply leaves out what it lacks.
+        int stored = 0;
+        size_t j = 0;
+        for (int i = 0; i < vars.Count(); ++i) {
+            if (!vars.IsReadable(i)) continue;
+            if (j >= reply.vbs.size()) continue;
+            const Vb& vb = reply.vbs[j++];
+            VbToValue(i, vb);
+            *vars.Item(i)->Instance = vb.oid;
+            ++stored;
+        }
+        r.walkOver = stored == 0;
+        return r;
+    }
     // What each readable column brought: the index of its next cell, or
     // nothing once it is past the end of the table.
     struct Answer {

@@ -101,8 +101,8 @@ TEST_F(Numbered, AWriteOfASelectedRowAddressesItsOwnEntry) {
         group->Write(false, true, "", nullptr);
         EXPECT_EQ(group->request.Failures, failures) << group->request.LastFailure.Message;
         const std::string entry = std::string(".") + MACS;
-        EXPECT_EQ(device->takeSetLog(), (std::vector<std::string>{entry + ".2." + c.entry,
-                                                                  entry + ".3." + c.entry}));
+        EXPECT_EQ(device->takeSetLog(),
+                  (std::vector<std::string>{entry + ".2." + c.entry, entry + ".3." + c.entry}));
     }
     EXPECT_EQ(device->peek(MACS ".2.2"), "hex:000000000000");
 }

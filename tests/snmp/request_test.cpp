@@ -212,6 +212,21 @@ TEST_P(RequestTest, ReadsScalarsAndLeavesInvalidOut) {
     EXPECT_TRUE(r.vars.Item(3)->Instance->empty());
 }
 
+// Single values named with their instance: the answer's identifier is the
+// variable's own, with no index after it.
+TEST_P(RequestTest, ReadsSingleValuesByTheirFullIdentifiers) {
+    const QvSNMPVar full[] = {Var(X ".1.1.0", S::Integer), Var(X ".1.2.0", S::DisplayStr), kEnd};
+    QvSNMPRequest r;
+    r.ResultCallback = Collect;
+    r.vars = QvSNMPVarList(full, MVT_SV, 0);
+    bool ok = true;
+    EXPECT_FALSE(r.Get(&ok, true));
+    EXPECT_TRUE(ok) << (g_reports.empty() ? "" : g_reports[0].Message);
+    EXPECT_EQ(*r.vars.Item(0)->Value, Dev().peek(X ".1.1.0").value_or("?"));
+    EXPECT_EQ(*r.vars.Item(1)->Value, Dev().peek(X ".1.2.0").value_or("?"));
+    EXPECT_EQ(*r.vars.Item(1)->Instance, X ".1.2.0");
+}
+
 TEST_P(RequestTest, MissingObjectIsNoSuchNameInEveryVersion) {
     QvSNMPRequest r;
     r.ResultCallback = Collect;
@@ -233,8 +248,7 @@ TEST_P(RequestTest, WalkWithAColumnEndingEarlyLeavesItsCellEmpty) {
     r.vars = QvSNMPVarList(kShortColumn, MVT_FMV, 1);
     bool ok = true;
     using Row = std::vector<std::string>;
-    const Row expected[] = {
-        {"1", "a", "192.0.2.1"}, {"2", "b", "192.0.2.2"}, {"3", "c", ""}};
+    const Row expected[] = {{"1", "a", "192.0.2.1"}, {"2", "b", "192.0.2.2"}, {"3", "c", ""}};
     bool first = true;
     for (const Row& row : expected) {
         ASSERT_TRUE(r.Get(&ok, first));
@@ -691,9 +705,7 @@ TEST_P(RequestTest, WalkOfATableWithoutKeysVisitsEveryRow) {
         {"short column",
          kShortColumn,
          {{"1", "a", "192.0.2.1"}, {"2", "b", "192.0.2.2"}, {"3", "c", ""}}},
-        {"missing column",
-         lacking,
-         {{"1", "", "a"}, {"2", "", "b"}, {"3", "", "c"}}},
+        {"missing column", lacking, {{"1", "", "a"}, {"2", "", "b"}, {"3", "", "c"}}},
     };
     auto rowOf = [](const QvSNMPVarList& l) {
         Row row;
@@ -793,7 +805,10 @@ TEST_P(RequestTest, WalkKeepsRowsInLineAcrossHoles) {
          1,
          {X ".4.1.3.10"},
          {r1, r2, with(r10, 2, "")}},
-        {"no key columns", readKey, 0, {X ".4.1.1.1", X ".4.1.2.2"},
+        {"no key columns",
+         readKey,
+         0,
+         {X ".4.1.1.1", X ".4.1.2.2"},
          {with(r1, 0, ""), with(r2, 1, ""), r10}},
     };
     for (const Case& c : cases) {
