@@ -281,7 +281,7 @@ void QvSNMPRequest2Edits::ReadEnded() {
     if (background) return;
     // A value shown before would pose as the device's.
     {
-        if (listView_) listView_->Items().Clear();
+        if (listView_) ClearRows();
         for (const auto& a : list) {
             if (!Bound(a.get())) continue;
             ClearAssociation(*a);
@@ -386,8 +386,19 @@ void QvSNMPRequest2Edits::BuildColumns() {
     }
 }
 
+void QvSNMPRequest2Edits::ClearRows() {
+    listView_->Items().Clear();
+    rowIndexes_.clear();
+}
+
 void QvSNMPRequest2Edits::AddRow(const std::optional<std::string>& caption) {
     TListItem* item = listView_->Items().Add();
+    // The item's texts may not give its index back (a row number caption,
+    // a key column left out of the list): it keeps the index it was read at.
+    if (request.vars.IsTable()) {
+        rowIndexes_.push_back(std::make_unique<std::string>(request.RowIndex()));
+        item->SetData(rowIndexes_.back().get());
+    }
     bool first = true;
     for (int i : ColumnOrder()) {
         const std::string& value = *request.vars.Item(i)->Value;
@@ -415,6 +426,13 @@ void QvSNMPRequest2Edits::SelectedRowToRequest() {
     }
 }
 
+const std::string* QvSNMPRequest2Edits::RowIndexOf(const TListItem* item) const {
+    if (!item) return nullptr;
+    for (const auto& index : rowIndexes_)
+        if (index.get() == item->Data()) return index.get();
+    return nullptr;
+}
+
 void QvSNMPRequest2Edits::OnListViewSelect(TObject* sender, TListItem* item, bool selected) {
     std::shared_ptr<bool> alive = alive_;
     if (savedSelect_) {
@@ -433,7 +451,7 @@ void QvSNMPRequest2Edits::OnListViewSelect(TObject* sender, TListItem* item, boo
 void QvSNMPRequest2Edits::BeforeRead() {
     if (listView_) {
         BuildColumns();
-        listView_->Items().Clear();
+        ClearRows();
     }
     if (OnBeforeRead) {
         auto hook = OnBeforeRead; // may delete this group
@@ -463,7 +481,13 @@ void QvSNMPRequest2Edits::RowReceived() {
 void QvSNMPRequest2Edits::CollectValues() {
     for (int i = 0; i < request.vars.Count(); ++i)
         *request.vars.Item(i)->Value = "";
-    if (listView_) SelectedRowToRequest();
+    if (listView_) {
+        SelectedRowToRequest();
+        // A write addresses the entry the row was read at, whatever its
+        // texts say (a row number caption, an empty cell).
+        if (const std::string* index = RowIndexOf(listView_->Selected()))
+            request.DecodeRowKeys(*index);
+    }
     ControlsToRequest(-1);
 }
 

@@ -68,7 +68,12 @@ public:
     // i < 0: every variable.
     void RequestToControls(int i);
     void ControlsToRequest(int i);
+    // The selected item's texts; CollectValues then takes the keys from the
+    // index the item was read at.
     void SelectedRowToRequest();
+    // The table index an item of the list view was read at; null for an
+    // item this group did not add.
+    const std::string* RowIndexOf(const TListItem* item) const;
 
     void OnControlChange(TObject* sender);
     virtual void OnListViewSelect(TObject* sender, TListItem* item, bool selected);
@@ -99,6 +104,7 @@ protected:
     // One list-view item of the current values in column order; a caption,
     // when given, stands in for the first column's value.
     void AddRow(const std::optional<std::string>& caption = std::nullopt);
+    void ClearRows();
 
     TListView* listView_ = nullptr;
     uint8_t selectToEdit = 1;
@@ -121,6 +127,8 @@ private:
     std::vector<std::shared_ptr<ControlAssociation>> associations_;
     std::unique_ptr<QvEditConstraint> constraint_;
     std::vector<TControl*> disabledByRead_;
+    // Index of each item AddRow made, pointed to by the item's data.
+    std::vector<std::unique_ptr<std::string>> rowIndexes_;
     bool clearing_ = false; // change events are not the user's meanwhile
 };
 

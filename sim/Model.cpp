@@ -290,10 +290,13 @@ struct Extras {
     std::optional<std::string> value;
 };
 
-// "only=a,b" names the profiles a line belongs to.
+// "only=a,b" names the profiles a line belongs to. profile: the names the
+// device loads under, comma-separated (a variant adds its own to its base's).
 bool inProfiles(std::string_view list, const std::string& profile) {
     auto names = split(list, ',');
-    return std::find(names.begin(), names.end(), profile) != names.end();
+    for (auto own : split(profile, ','))
+        if (std::find(names.begin(), names.end(), own) != names.end()) return true;
+    return false;
 }
 
 bool parseExtras(const std::vector<std::string>& words, std::size_t from,
@@ -310,7 +313,8 @@ bool parseExtras(const std::vector<std::string>& words, std::size_t from,
                 *error = "bad profile value: " + w;
                 return false;
             }
-            if (w.substr(1, eq - 1) == profile) extras->value = w.substr(eq + 1);
+            if (inProfiles(std::string_view(w).substr(1, eq - 1), profile))
+                extras->value = w.substr(eq + 1);
         } else if (!parseRule(w, &extras->rules)) {
             *error = "bad rule: " + w;
             return false;
@@ -474,17 +478,81 @@ bool Model::loadFile(const std::string& path, const std::string& profile, std::s
 }
 
 bool Model::loadText(std::string_view text, const std::string& profile, std::string* error) {
+    // Variants first: a line anywhere in the file may belong to one.
+    std::string names = profile;
+    std::vector<Oid> lacks;
     int lineNo = 0;
     for (auto line : split(text, '\n')) {
         ++lineNo;
-        if (!addLine(line, profile, lineNo, error)) return false;
+        std::vector<std::string> words;
+        std::string why;
+        if (!tokenize(line, &words, &why) || words.empty() || words[0] != "variant") continue;
+        auto fail = [&](const std::string& message) {
+            *error = "line " + std::to_string(lineNo) + ": " + message;
+            return false;
+        };
+        if (words.size() < 3) return fail("variant needs a name and base=PROFILE");
+        std::string base;
+        std::vector<Oid> absent;
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            if (words[i].rfind("base=", 0) == 0) {
+                base = words[i].substr(5);
+            } else if (words[i].rfind("lacks=", 0) == 0) {
+                for (auto part : split(std::string_view(words[i]).substr(6), ',')) {
+                    auto oid = parseOid(part);
+                    if (!oid) return fail("bad OID " + std::string(part));
+                    absent.push_back(*oid);
+                }
+            } else {
+                return fail("bad variant option " + words[i]);
+            }
+        }
+        if (base != "new" && base != "old") return fail("variant base must be new or old");
+        if (words[1] != profile) continue;
+        names = base + "," + profile;
+        lacks = std::move(absent);
+    }
+    lineNo = 0;
+    for (auto line : split(text, '\n')) {
+        ++lineNo;
+        if (!addLine(line, names, lineNo, error)) return false;
     }
     if (openTable_ || openTableSkipped_) {
         *error = "line " + std::to_string(lineNo) + ": table without end";
         return false;
     }
+    for (const Oid& oid : lacks)
+        remove(oid);
     loaded_ = objects_;
     return true;
+}
+
+bool profileKnown(const std::string& path, const std::string& profile) {
+    if (profile == "new" || profile == "old") return true;
+    std::ifstream in(path);
+    if (!in) return true;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> words;
+        std::string why;
+        if (tokenize(line, &words, &why) && words.size() >= 2 && words[0] == "variant" &&
+            words[1] == profile)
+            return true;
+    }
+    return false;
+}
+
+void Model::remove(const Oid& oid) {
+    auto under = [&](const auto& entry) { return isPrefix(oid, entry.first); };
+    std::erase_if(objects_, under);
+    std::erase_if(loaded_, under);
+    absent_.push_back(oid);
+}
+
+bool Model::absent(const Oid& oid) const {
+    for (const Oid& gone : absent_)
+        if (isPrefix(gone, oid)) return true;
+    return false;
 }
 
 bool Model::addLine(std::string_view line, const std::string& profile, int lineNo,
@@ -506,6 +574,8 @@ bool Model::addLine(std::string_view line, const std::string& profile, int lineN
         return true;
     }
     if (openTableSkipped_) return true;
+
+    if (kind == "variant") return openTable_ ? fail("variant inside a table") : true;
 
     if (kind == "table") {
         if (openTable_) return fail("nested table");
@@ -683,6 +753,8 @@ std::string Model::movedValue(const Object& object, bool answer) const {
 }
 
 std::optional<Varbind> Model::get(const Oid& oid) const {
+    // Rows created later do not bring back what this device lacks.
+    if (absent(oid)) return std::nullopt;
     auto it = objects_.find(oid);
     if (it != objects_.end()) return render(it->second, true);
     // snmpd looks an object up with a get before it sets it, so a cell of a
@@ -711,6 +783,7 @@ std::optional<Varbind> Model::getNext(const Oid& oid, const Oid& subtree) const 
         }
         auto fault = faultFor(it->first, false, true);
         if (fault && fault->mode == FaultMode::NoSuchName) continue;
+        if (absent(it->first)) continue;
         return render(it->second);
     }
     return std::nullopt;
@@ -757,6 +830,7 @@ void Model::commit() {
 }
 
 std::string Model::applySet(const Oid& oid, std::string_view typeWord, std::string_view valueText) {
+    if (absent(oid)) return "not-writable"; // as for any object the device does not have
     if (const Object* other = named(oid); other && other->oid != oid)
         return applySet(other->oid, typeWord, valueText);
     std::uint32_t column = 0;
@@ -915,6 +989,7 @@ std::string Model::setTableCell(Table& table, std::uint32_t column, const Oid& i
 }
 
 std::optional<std::string> Model::peek(const Oid& oid) const {
+    if (absent(oid)) return std::nullopt;
     const Object* object = named(oid);
     if (!object) return std::nullopt;
     if (object->uptime) return render(*object).value;
@@ -949,6 +1024,7 @@ std::string Model::dump() const {
     std::string out;
     for (const auto& [oid, object] : objects_) {
         if (object.uptime || named(oid) != &object) continue; // second names hold nothing
+        if (absent(oid)) continue;
         out += oidText(oid) + " " + textFromStored(object.type, object.value) + "\n";
     }
     return out;
@@ -973,6 +1049,7 @@ bool Model::restore(std::string_view text, std::string* error) {
             *error = "line " + std::to_string(lineNo) + ": bad OID";
             return false;
         }
+        if (absent(*oid)) continue;
         if (!objects_.count(*oid)) {
             std::uint32_t column = 0;
             Oid instance;

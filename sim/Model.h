@@ -95,8 +95,8 @@ class Model {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Reads the data file for one firmware profile; false with a message on
-    // the first bad line.
+    // Reads the data file for one firmware profile or variant; false with a
+    // message on the first bad line.
     bool loadFile(const std::string& path, const std::string& profile, std::string* error);
     bool loadText(std::string_view text, const std::string& profile, std::string* error);
 
@@ -140,6 +140,12 @@ public:
     // fault it injected was met at all.
     std::uint64_t faultHits(const Oid& oid) const;
 
+    // Takes the object at oid and everything below it out of the device:
+    // gets find nothing there, walks pass over it, sets fail as for any
+    // missing object, and rows created later lack those cells too.
+    void remove(const Oid& oid);
+    bool absent(const Oid& oid) const;
+
     std::size_t objectCount() const { return objects_.size(); }
     void setStartTime(Clock::time_point t) { start_ = t; }
     Clock::time_point startTime() const { return start_; }
@@ -174,6 +180,7 @@ private:
     bool openTableSkipped_ = false;
     bool restartRequested_ = false;
     std::vector<Oid> setLog_;
+    std::vector<Oid> absent_; // subtrees removed or lacked by the variant
     struct Snapshot {
         std::map<Oid, Object> objects;
         std::vector<std::map<Oid, std::map<std::uint32_t, std::string>>> pending;
@@ -185,6 +192,10 @@ private:
     bool failed_ = false;
     Clock::time_point start_ = Clock::now();
 };
+
+// Whether the data file at path offers this profile: "new", "old" or one of
+// its variants. True when the file cannot be read (loading it says why).
+bool profileKnown(const std::string& path, const std::string& profile);
 
 // Checks a protocol value against a type and rules; on success the value in
 // stored form. Error word as for Model::set.

@@ -2,7 +2,7 @@
 // model behind its pass_persist registrations. Runs in the foreground until
 // SIGTERM or SIGINT, then stops snmpd by its pid and removes its state folder.
 //
-//   lmr_sim --port N [--profile new|old] [--boots persist|reset]
+//   lmr_sim --port N [--profile new|old|VARIANT] [--boots persist|reset]
 //           [--silence SECONDS] [--state DIR] [--data FILE] [--timeout-ms MS]
 //           [--read-community C] [--write-community C] [--load FILE]
 //           [--save FILE] [--engine-id HEX] [--verbose]
@@ -50,8 +50,9 @@ using sim::Oid;
 
 namespace {
 
-const char* const ControlHelp = " | hits OID | clear | reset | restart | restart-new-engine HEX"
-                                " | setlog | save FILE | tftp PORT [nooptions] [late]";
+const char* const ControlHelp =
+    " | hits OID | remove OID | clear | reset | restart | restart-new-engine HEX | setlog"
+    " | save FILE | tftp PORT [nooptions] [late]";
 
 struct Options {
     int port = 0;
@@ -625,6 +626,11 @@ std::string Simulator::control(const std::string& rawLine) {
         std::string error;
         return model_.poke(*oid, rest, &error) ? "ok" : "err " + error;
     }
+    if (cmd == "remove") {
+        if (!oid) return "err bad OID";
+        model_.remove(*oid);
+        return "ok";
+    }
     if (cmd == "hits") {
         if (!oid) return "err bad OID";
         return "ok " + std::to_string(model_.faultHits(*oid));
@@ -893,24 +899,25 @@ bool parseArgs(int argc, char** argv, Options* opt) {
         }
     }
     return opt->port > 0 && opt->port < 65536 && opt->silenceSeconds >= 0 && opt->timeoutMs > 0 &&
-           (opt->profile == "new" || opt->profile == "old");
+           !opt->profile.empty(); // the data file names the profiles and variants
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     Options opt;
-    if (!parseArgs(argc, argv, &opt)) {
+    const bool parsed = parseArgs(argc, argv, &opt);
+    const std::string dir = exeDir();
+    if (opt.dataFile.empty()) opt.dataFile = dir + "/device.dat";
+    if (!parsed || !sim::profileKnown(opt.dataFile, opt.profile)) {
         std::fprintf(stderr,
-                     "usage: %s --port N [--profile new|old] [--boots persist|reset] "
+                     "usage: %s --port N [--profile new|old|VARIANT] [--boots persist|reset] "
                      "[--silence S] [--state DIR] [--data FILE] [--timeout-ms MS] "
                      "[--read-community C] [--write-community C] [--load FILE] [--save FILE] "
                      "[--engine-id HEX] [--verbose]\n",
                      argv[0]);
         return 2;
     }
-    std::string dir = exeDir();
-    if (opt.dataFile.empty()) opt.dataFile = dir + "/device.dat";
     if (opt.backend.empty()) opt.backend = dir + "/lmr_sim_backend";
 
     if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) < 0) return 1;

@@ -1,7 +1,9 @@
 #include "snmp/QvSNMPRequest.h"
 
 #include <QTimer>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 #include "base/Events.h"
@@ -11,14 +13,30 @@
 
 namespace {
 
-constexpr const char* kNotDone = "(NOTDONE)";
-
 std::vector<std::string> SentOids(const snmpeng::Pdu& pdu) {
     std::vector<std::string> out;
     out.reserve(pdu.vbs.size());
     for (const snmpeng::Vb& vb : pdu.vbs)
         out.push_back(vb.oid);
     return out;
+}
+
+// Numeric order of two dotted identifiers, sub-identifier by
+// sub-identifier: "2" comes before "10", a prefix before what extends it.
+int CompareOidText(const std::string& a, const std::string& b) {
+    size_t x = 0, y = 0;
+    while (x < a.size() && y < b.size()) {
+        char* endA = nullptr;
+        char* endB = nullptr;
+        const unsigned long u = std::strtoul(a.c_str() + x, &endA, 10);
+        const unsigned long w = std::strtoul(b.c_str() + y, &endB, 10);
+        if (u != w) return u < w ? -1 : 1;
+        x = static_cast<size_t>(endA - a.c_str());
+        y = static_cast<size_t>(endB - b.c_str());
+        if (x < a.size()) ++x; // the dot
+        if (y < b.size()) ++y;
+    }
+    return x < a.size() ? 1 : y < b.size() ? -1 : 0;
 }
 
 // A table without key columns has an empty index: its rows sit right under
@@ -235,42 +253,67 @@ QvSNMPRequest::StoreResult QvSNMPRequest::StoreReply(const snmpeng::Pdu& reply,
         r.failed = !echoed;
         return r;
     }
-    int readable = 0, ended = 0;
+    if (!table) {
+        // Single values: each binding is its variable's, in order; a short
+        // reply leaves out what it lacks.
+        int stored = 0;
+        size_t j = 0;
+        for (int i = 0; i < vars.Count(); ++i) {
+            if (!vars.IsReadable(i)) continue;
+            if (j >= reply.vbs.size()) continue;
+            const Vb& vb = reply.vbs[j++];
+            VbToValue(i, vb);
+            *vars.Item(i)->Instance = vb.oid;
+            ++stored;
+        }
+        r.walkOver = stored == 0;
+        return r;
+    }
+    // What each readable column brought: the index of its next cell, or
+    // nothing once it is past the end of the table.
+    struct Answer {
+        int column;
+        std::string base;
+        std::optional<std::string> index;
+        const Vb* vb = nullptr;
+    };
+    std::vector<Answer> answers;
     size_t j = 0;
-    bool rowTaken = false;
-    std::vector<int> endedColumns;
     for (int i = 0; i < vars.Count(); ++i) {
         if (!vars.IsReadable(i)) continue;
-        ++readable;
-        QvSNMPVar* v = vars.Item(i);
-        if (j >= reply.vbs.size()) { // a short reply ends what it lacks
-            ++ended;
-            continue;
+        Answer a{i, BaseOid(i), std::nullopt};
+        // A short reply ends what it lacks.
+        if (j < reply.vbs.size()) {
+            const Vb& vb = reply.vbs[j++];
+            if (!IsEndOfWalk(a.base, *vars.Item(i)->Instance, vb.oid)) {
+                a.index = vb.oid.substr(a.base.size() + 1);
+                a.vb = &vb;
+            }
         }
-        const Vb& vb = reply.vbs[j++];
-        std::string base = BaseOid(i);
-        if (IsEndOfWalk(base, *v->Instance, vb.oid)) {
-            *v->Value = kNotDone;
-            // The column waits at the others' row, so its next get-next
-            // repeats their position.
-            if (vars.PKeyCount > 0) *v->Instance = WithIndex(base, BuildIndexOid());
-            endedColumns.push_back(i);
-            ++ended;
-            continue;
-        }
-        VbToValue(i, vb);
-        *v->Instance = vb.oid;
-        if (!rowTaken && vb.oid.size() > base.size()) {
-            r.rowInstance = vb.oid.substr(base.size() + 1);
-            rowTaken = true;
-        }
+        answers.push_back(std::move(a));
     }
-    // Without key columns the row is known only by its instance, which a
-    // later column may be the first to bring.
-    if (vars.PKeyCount == 0)
-        for (int i : endedColumns)
-            *vars.Item(i)->Instance = WithIndex(BaseOid(i), r.rowInstance);
-    if (ended == readable) r.walkOver = true;
+    // The row is the lowest index any column brought: a column whose next
+    // cell lies further on has none in this row (the agent skipped its hole).
+    const std::string* row = nullptr;
+    for (const Answer& a : answers)
+        if (a.index && (!row || CompareOidText(*a.index, *row) < 0)) row = &*a.index;
+    if (!row) {
+        r.walkOver = true;
+        return r;
+    }
+    r.rowInstance = *row;
+    for (const Answer& a : answers) {
+        QvSNMPVar* v = vars.Item(a.column);
+        if (a.index && *a.index == *row) {
+            VbToValue(a.column, *a.vb);
+            *v->Instance = a.vb->oid;
+            continue;
+        }
+        // No cell here: the column waits at this row, so its next get-next
+        // brings its later cell (or its end) again.
+        v->Value->clear();
+        *v->Instance = WithIndex(a.base, r.rowInstance);
+    }
     return r;
 }
 
@@ -310,7 +353,10 @@ bool QvSNMPRequest::Get(bool* ok, bool first) {
         return false;
     }
     if (r.walkOver) return false;
-    if (table) DecodeRowKeys(r.rowInstance);
+    if (table) {
+        DecodeRowKeys(r.rowInstance);
+        rowIndex_ = r.rowInstance;
+    }
     for (int i = 0; i < vars.Count(); ++i)
         EvaluateDerived(i, true);
     return table;
@@ -443,7 +489,10 @@ void QvSNMPRequest::Complete(std::shared_ptr<QvRequestToken> token, int reason,
             StoreResult r = StoreReply(reply, sent, &code, false);
             if (code != e.Code) MapSnmpError(code, &e.Code, &e.Message);
             if (!r.walkOver) {
-                if (table) DecodeRowKeys(r.rowInstance);
+                if (table) {
+                    DecodeRowKeys(r.rowInstance);
+                    rowIndex_ = r.rowInstance;
+                }
                 for (int i = 0; i < vars.Count(); ++i)
                     EvaluateDerived(i, true);
                 finished = !table;

@@ -65,6 +65,9 @@ public:
     snmpeng::Pdu BuildPdu(int kind); // 0 get, 1 get-next, 2 set
     void DecodeRowKeys(const std::string& rowInstance);
     std::string BuildIndexOid();
+    // The index of the table row the last read stored (the identifier of its
+    // cells after the column's); a list keeps it to address that entry again.
+    const std::string& RowIndex() const { return rowIndex_; }
     bool IsRowAccepted() { return EvaluateCondition(RowCondition); }
     bool AcceptsCondition(const std::string& text) { return EvaluateCondition(text); }
 
@@ -106,6 +109,7 @@ private:
     // request, whose destructor must then not wait for them.
     int completing_ = 0;
     bool abandoned_ = false;
+    std::string rowIndex_;
 };
 
 // Time ticks in the display form ("1 day 0:00:01.00") and back.

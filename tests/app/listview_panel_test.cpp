@@ -337,6 +337,54 @@ TEST_F(ListViewPanel, DeleteSendsOnlyTheStatusOfTheSelectedRow) {
         EXPECT_EQ(group->request.vars.Item(r)->Access, mib::demoRowTable[r].Access) << r;
 }
 
+// A row the device lacks a cell of shows it empty and stays in line; Del
+// and Edit of it write that row's index only (the name of the first row is
+// missing, so its edit changes the status).
+TEST_F(ListViewPanel, RowsWithAHoleAreWrittenByTheirOwnIndex) {
+    struct Case {
+        const char* what;
+        const char* hole;
+        int item;
+        bool remove; // Del, else an Edit of the name
+        std::vector<std::string> written;
+    } cases[] = {
+        {"Del of the first row", DEMO ".2.1", 0, true, {".4.1"}},
+        {"Del of the last row", DEMO ".3.2", 1, true, {".4.2"}},
+        {"Edit of the first row", DEMO ".2.1", 0, false, {".4.1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(dev->reset());
+        ASSERT_TRUE(dev->remove(c.hole));
+        Make();
+        buttons->RefreshBtn->Click();
+        ASSERT_EQ(lv->Items().Count(), 2);
+        const std::vector<std::string> first = {"1", c.item == 0 ? "" : "first", "192.0.2.10",
+                                                "active"};
+        const std::vector<std::string> second = {"2", "second", c.item == 1 ? "" : "192.0.2.11",
+                                                 "active"};
+        for (int k = 0; k < 2; ++k)
+            for (int col = 0; col < 4; ++col)
+                EXPECT_EQ(lv->Items()[k]->ColumnText(col), (k == 0 ? first : second)[col])
+                    << k << " " << col;
+        Select(c.item);
+        dev->takeSetLog();
+        if (c.remove) {
+            session.Boxes().Answer(mrYes);
+            buttons->DeleteBtn->Click();
+        } else {
+            session.NextModal([&](TForm*) {
+                Status()->SetItemIndex(Status()->Items().IndexOf("notInService"));
+                edits->Rows[3].check->Click();
+                panel->DialogPanel()->Buttons->SetCheckedBtn->Click();
+            });
+            buttons->EditBtn->Click();
+        }
+        EXPECT_EQ(SetLog(DEMO), c.written);
+        TearDown();
+    }
+}
+
 TEST_F(ListViewPanel, EditWaitsAtMostASecondForARunningRead) {
     Make();
     buttons->RefreshBtn->Click();

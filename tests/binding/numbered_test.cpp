@@ -82,6 +82,31 @@ TEST_F(Numbered, ListsUsedEntriesNumberedInWalkOrder) {
     EXPECT_EQ(*group->request.vars.Item(1)->Value, "0050C2A1B207");
 }
 
+// A write of a selected row, as a list's Set or Del makes it, goes to the
+// entry the row was read at: its number is no index of the device.
+TEST_F(Numbered, AWriteOfASelectedRowAddressesItsOwnEntry) {
+    auto* lv = new TListView(form);
+    group->BindListView(lv, false);
+    ASSERT_TRUE(group->Read());
+    ASSERT_EQ(Rows(lv), (Rows_{"1 0050C2A1B203 1", "2 0050C2A1B207 1"}));
+    struct Case {
+        int item;
+        const char* entry;
+    } cases[] = {{1, "7"}, {0, "3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        lv->ClickItem(lv->Items()[c.item]);
+        device->takeSetLog();
+        const int64_t failures = group->request.Failures;
+        group->Write(false, true, "", nullptr);
+        EXPECT_EQ(group->request.Failures, failures) << group->request.LastFailure.Message;
+        const std::string entry = std::string(".") + MACS;
+        EXPECT_EQ(device->takeSetLog(),
+                  (std::vector<std::string>{entry + ".2." + c.entry, entry + ".3." + c.entry}));
+    }
+    EXPECT_EQ(device->peek(MACS ".2.2"), "hex:000000000000");
+}
+
 TEST_F(Numbered, AnotherWatchedColumnAndStopValue) {
     auto* lv = new TListView(form);
     group->BindListView(lv, false);

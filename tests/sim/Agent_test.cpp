@@ -444,3 +444,38 @@ TEST(SimAgent, TheSimulatorHoldsNoSocketOfTheTestProgram) {
     if (again >= 0) close(again);
     EXPECT_EQ(samePort, port);
 }
+
+// A removed object and a variant's lacking one are missing objects to every
+// request until reset: gets, walks and sets alike, in both versions.
+TEST(SimAgent, RemovedAndLackedObjectsAreMissingUntilReset) {
+    SimDevice& dev = device();
+    const std::string subnet = ent + ".11.37.4.1.2.3.0";
+    ASSERT_TRUE(dev.remove(hIPAddress));
+    EXPECT_FALSE(dev.peek(hIPAddress));
+    std::string out = run(dev, "snmpget" + v1(dev, "tarnok") + hIPAddress);
+    EXPECT_NE(out.find("noSuchName"), std::string::npos) << out;
+    out = run(dev, "snmpget" + v2c(dev, "tarnok") + hIPAddress);
+    EXPECT_NE(out.find(hIPAddress + " = No Such"), std::string::npos) << out;
+    out = run(dev, "snmpwalk" + v2c(dev, "tarnok") + ent + ".11.37.4.1.2");
+    EXPECT_EQ(out.find(hIPAddress), std::string::npos) << out;
+    EXPECT_NE(out.find(subnet + " = "), std::string::npos) << out;
+    out = run(dev, "snmpset" + v1(dev, "quembel") + hIPAddress + " a 192.0.2.9");
+    EXPECT_NE(out.find("noSuchName"), std::string::npos) << out;
+    out = run(dev, "snmpset" + v2c(dev, "quembel") + hIPAddress + " a 192.0.2.9");
+    EXPECT_NE(out.find("notWritable"), std::string::npos) << out;
+    EXPECT_TRUE(dev.takeSetLog().empty());
+    EXPECT_EQ(dev.control("remove 1.x").rfind("err ", 0), 0u);
+    ASSERT_TRUE(dev.reset());
+    EXPECT_EQ(dev.peek(hIPAddress), "192.0.2.1");
+
+    SimOptions options;
+    options.profile = "no-cpu-memory";
+    SimDevice lacking(options);
+    ASSERT_TRUE(lacking.start()) << lacking.error();
+    const std::string cpu = ent + ".11.37.4.4.1.2.1.0";
+    out = run(lacking, "snmpget" + v2c(lacking, "tarnok") + cpu + " " + stFirmwareVersion);
+    EXPECT_NE(out.find(cpu + " = No Such"), std::string::npos) << out;
+    EXPECT_NE(out.find(stFirmwareVersion + " = \"v2.31\""), std::string::npos) << out;
+    ASSERT_TRUE(lacking.reset());
+    EXPECT_FALSE(lacking.peek(cpu)) << "a reset keeps the variant";
+}

@@ -414,3 +414,134 @@ TEST(SimProtocol, AFaultedSetFailsItsRunAndAGetEndsIt) {
     EXPECT_EQ(respond(m, get, system, 500).text, ".1.3.6.1.2.1.1.5.0\nstring\nname\n");
     EXPECT_FALSE(m.inTransaction());
 }
+
+// Each firmware variant of the shipped file: the new firmware without the
+// objects it lacks, everything else as the new firmware has it.
+TEST(SimModel, VariantsLackTheirObjectsAndKeepTheRest) {
+    const std::string path = std::string(LMR_SOURCE_DIR) + "/sim/device.dat";
+    Model base;
+    std::string error;
+    ASSERT_TRUE(base.loadFile(path, "new", &error)) << error;
+    const std::string ap = "qvEnterprise.11.37.4";
+    struct Case {
+        const char* name;
+        std::vector<std::string> lacked; // instances present in the new firmware
+        std::vector<std::string> added;  // instances only the variant has
+    } cases[] = {
+        {"no-accounting", {ap + ".2.5.1.1.8.1", ap + ".2.5.1.1.9.1", ap + ".2.5.1.1.10.1"}, {}},
+        {"no-wifimode", {ap + ".2.3.1.24.0"}, {}},
+        {"no-channel-lists", {ap + ".2.3.1.15.0", ap + ".2.3.1.16.0"}, {}},
+        {"no-backup-radius", {ap + ".99.1.1.45.0", ap + ".99.1.1.46.0"}, {}},
+        {"no-cpu-memory", {ap + ".4.1.2.1.0", ap + ".4.1.2.2.0"}, {}},
+        {"no-byte-counts", {ap + ".4.3.1.1.19.0", ap + ".4.3.1.1.20.0"}, {}},
+        {"no-client-info", {ap + ".4.5.2.1.1.1", ap + ".4.5.2.1.2.1", ap + ".4.5.2.1.7.1"}, {}},
+        {"old-bg", {ap + ".2.3.1.24.0"}, {ap + ".2.3.1.13.1"}},
+        {"no-priority", {ap + ".2.9.4.1.1.1"}, {}},
+        {"no-factory-default", {ap + ".3.2.2.0"}, {}},
+    };
+    const std::string all = base.dump();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model m;
+        ASSERT_TRUE(m.loadFile(path, c.name, &error)) << error;
+        for (const std::string& text : c.lacked) {
+            const Oid lacked = oid(text);
+            EXPECT_TRUE(base.get(lacked)) << text << " is no object of the new firmware";
+            EXPECT_FALSE(m.get(lacked)) << text;
+            EXPECT_FALSE(m.peek(lacked)) << text;
+            Oid before = lacked;
+            before.back() -= 1;
+            auto next = m.getNext(before, oid("qvEnterprise"));
+            ASSERT_TRUE(next) << text;
+            EXPECT_NE(next->oid, lacked) << text;
+            EXPECT_EQ(m.set(lacked, "integer", "1"), "not-writable") << text;
+            m.commit();
+        }
+        for (const std::string& text : c.added) {
+            EXPECT_FALSE(base.get(oid(text))) << text;
+            EXPECT_TRUE(m.get(oid(text))) << text;
+        }
+        // Every other object with the new firmware's value.
+        std::size_t kept = 0, lacking = 0;
+        std::istringstream lines(all);
+        for (std::string line; std::getline(lines, line);) {
+            const Oid o = oid(line.substr(0, line.find(' ')));
+            if (m.absent(o)) {
+                ++lacking;
+                continue;
+            }
+            auto value = m.peek(o);
+            EXPECT_TRUE(value) << line;
+            if (value && base.peek(o) == value) ++kept;
+        }
+        EXPECT_GE(lacking, c.lacked.size());
+        EXPECT_EQ(m.objectCount(), base.objectCount() - lacking + c.added.size());
+        EXPECT_GT(kept, 100u);
+    }
+}
+
+TEST(SimModel, UnknownProfilesAndBadVariantLinesAreRefused) {
+    const char* const good = "variant bare base=old lacks=qvEnterprise.1.2,qvEnterprise.1.7\n";
+    struct Case {
+        std::string text, profile;
+        bool loads;
+    } cases[] = {
+        {std::string(good) + kData, "bare", true},
+        {"variant\n", "new", false},
+        {"variant v base=future\n", "new", false},
+        {"variant v base=new lacks=1.x\n", "new", false},
+        {"variant v base=new colour=red\n", "new", false},
+        {"table qvEnterprise.2.1\nvariant v base=new\nend\n", "new", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " / " + c.profile);
+        Model m;
+        std::string error;
+        EXPECT_EQ(m.loadText(c.text, c.profile, &error), c.loads) << error;
+        if (!c.loads) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    const std::string path = std::string(LMR_SOURCE_DIR) + "/sim/device.dat";
+    for (const char* known : {"new", "old", "no-wifimode", "old-bg"})
+        EXPECT_TRUE(profileKnown(path, known)) << known;
+    for (const char* unknown : {"beta", "variant", "base=new", ""})
+        EXPECT_FALSE(profileKnown(path, unknown)) << unknown;
+    // A variant of the old firmware: the old value, without what it lacks.
+    Model m;
+    std::string error;
+    ASSERT_TRUE(m.loadText(std::string(good) + kData, "bare", &error)) << error;
+    EXPECT_EQ(m.peek(oid("qvEnterprise.1.6.0")), "v0");
+    EXPECT_FALSE(m.get(oid("qvEnterprise.1.2.0")));
+    EXPECT_FALSE(m.get(oid("qvEnterprise.1.7.0")));
+    EXPECT_TRUE(m.get(oid("qvEnterprise.1.1.0")));
+}
+
+// A removed object is gone for gets, walks and sets, a removed cell leaves
+// a hole in its table, and a row created later lacks it as well.
+TEST(SimModel, RemovedObjectsAndCellsAreMissing) {
+    Model m = load();
+    m.remove(oid("qvEnterprise.1.2.0"));
+    m.remove(oid("qvEnterprise.2.1.2")); // a column of the RowStatus table
+    EXPECT_FALSE(m.get(oid("qvEnterprise.1.2.0")));
+    EXPECT_FALSE(m.peek(oid("qvEnterprise.1.2.0")));
+    std::string error;
+    EXPECT_FALSE(m.poke(oid("qvEnterprise.1.2.0"), "3", &error));
+    EXPECT_EQ(m.getNext(oid("qvEnterprise.1.1.0"), oid("qvEnterprise"))->oid,
+              oid("qvEnterprise.1.3.0"));
+    EXPECT_EQ(m.set(oid("qvEnterprise.1.2.0"), "integer", "3"), "not-writable");
+    m.commit();
+    EXPECT_TRUE(m.get(oid("qvEnterprise.1.1.0")));
+
+    EXPECT_FALSE(m.get(oid("qvEnterprise.2.1.2.1")));
+    EXPECT_TRUE(m.get(oid("qvEnterprise.2.1.3.1")));
+    EXPECT_EQ(m.getNext(oid("qvEnterprise.2.1.1.1"), oid("qvEnterprise.2.1"))->oid,
+              oid("qvEnterprise.2.1.3.1"));
+    EXPECT_EQ(m.set(oid("qvEnterprise.2.1.3.5"), "integer", "4"), "DONE");
+    m.commit();
+    EXPECT_TRUE(m.get(oid("qvEnterprise.2.1.3.5")));
+    EXPECT_FALSE(m.get(oid("qvEnterprise.2.1.2.5"))) << "a new row brought the cell back";
+    EXPECT_EQ(m.set(oid("qvEnterprise.2.1.2.5"), "string", "\"x\""), "not-writable");
+    m.commit();
+    EXPECT_EQ(m.dump().find(oidText(oid("qvEnterprise.2.1.2"))), std::string::npos);
+}

@@ -37,8 +37,8 @@ namespace A = QvAccess;
 #define X "1.3.6.1.4.1.32473.11.37.4.97"
 
 // Objects the tests add to the device: scalars of each syntax, a table whose
-// third column has one row less, and a table keyed by a MAC address and a
-// name.
+// third column has one row less, a table keyed by a MAC address and a name,
+// and a full table of rows 1, 2 and 10 the tests punch holes into.
 const char* const kExtraObjects = R"(
 qvEnterprise.11.37.4.97.1.1.0 integer rw -5
 qvEnterprise.11.37.4.97.1.2.0 string rw "hello world"
@@ -59,6 +59,15 @@ qvEnterprise.11.37.4.97.2.1.3.1 ipaddress ro 192.0.2.1
 qvEnterprise.11.37.4.97.2.1.3.2 ipaddress ro 192.0.2.2
 qvEnterprise.11.37.4.97.3.1.3.0.13.10.27.44.61.2.97.98 integer rw 11
 qvEnterprise.11.37.4.97.3.1.3.0.80.194.1.2.3.1.120 integer rw 22
+qvEnterprise.11.37.4.97.4.1.1.1 integer ro 1
+qvEnterprise.11.37.4.97.4.1.1.2 integer ro 2
+qvEnterprise.11.37.4.97.4.1.1.10 integer ro 10
+qvEnterprise.11.37.4.97.4.1.2.1 string ro "a"
+qvEnterprise.11.37.4.97.4.1.2.2 string ro "b"
+qvEnterprise.11.37.4.97.4.1.2.10 string ro "c"
+qvEnterprise.11.37.4.97.4.1.3.1 ipaddress ro 192.0.2.1
+qvEnterprise.11.37.4.97.4.1.3.2 ipaddress ro 192.0.2.2
+qvEnterprise.11.37.4.97.4.1.3.10 ipaddress ro 192.0.2.10
 )";
 
 std::vector<QvSNMPError> g_reports;
@@ -203,6 +212,21 @@ TEST_P(RequestTest, ReadsScalarsAndLeavesInvalidOut) {
     EXPECT_TRUE(r.vars.Item(3)->Instance->empty());
 }
 
+// Single values named with their instance: the answer's identifier is the
+// variable's own, with no index after it.
+TEST_P(RequestTest, ReadsSingleValuesByTheirFullIdentifiers) {
+    const QvSNMPVar full[] = {Var(X ".1.1.0", S::Integer), Var(X ".1.2.0", S::DisplayStr), kEnd};
+    QvSNMPRequest r;
+    r.ResultCallback = Collect;
+    r.vars = QvSNMPVarList(full, MVT_SV, 0);
+    bool ok = true;
+    EXPECT_FALSE(r.Get(&ok, true));
+    EXPECT_TRUE(ok) << (g_reports.empty() ? "" : g_reports[0].Message);
+    EXPECT_EQ(*r.vars.Item(0)->Value, Dev().peek(X ".1.1.0").value_or("?"));
+    EXPECT_EQ(*r.vars.Item(1)->Value, Dev().peek(X ".1.2.0").value_or("?"));
+    EXPECT_EQ(*r.vars.Item(1)->Instance, X ".1.2.0");
+}
+
 TEST_P(RequestTest, MissingObjectIsNoSuchNameInEveryVersion) {
     QvSNMPRequest r;
     r.ResultCallback = Collect;
@@ -218,14 +242,13 @@ TEST_P(RequestTest, MissingObjectIsNoSuchNameInEveryVersion) {
     EXPECT_EQ(*r.vars.Item(0)->Value, "(NULL)");
 }
 
-TEST_P(RequestTest, WalkWithAColumnEndingEarlyMarksItNotDone) {
+TEST_P(RequestTest, WalkWithAColumnEndingEarlyLeavesItsCellEmpty) {
     QvSNMPRequest r;
     r.ResultCallback = Collect;
     r.vars = QvSNMPVarList(kShortColumn, MVT_FMV, 1);
     bool ok = true;
     using Row = std::vector<std::string>;
-    const Row expected[] = {
-        {"1", "a", "192.0.2.1"}, {"2", "b", "192.0.2.2"}, {"3", "c", "(NOTDONE)"}};
+    const Row expected[] = {{"1", "a", "192.0.2.1"}, {"2", "b", "192.0.2.2"}, {"3", "c", ""}};
     bool first = true;
     for (const Row& row : expected) {
         ASSERT_TRUE(r.Get(&ok, first));
@@ -397,7 +420,7 @@ TEST_P(RequestTest, AsyncWalkCompletesThroughThePump) {
     }
     EXPECT_TRUE(finished);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(col3, (std::vector<std::string>{"192.0.2.1", "192.0.2.2", "(NOTDONE)"}));
+    EXPECT_EQ(col3, (std::vector<std::string>{"192.0.2.1", "192.0.2.2", ""}));
     EXPECT_EQ(r.Outstanding, 0);
 }
 
@@ -681,10 +704,8 @@ TEST_P(RequestTest, WalkOfATableWithoutKeysVisitsEveryRow) {
     } cases[] = {
         {"short column",
          kShortColumn,
-         {{"1", "a", "192.0.2.1"}, {"2", "b", "192.0.2.2"}, {"3", "c", "(NOTDONE)"}}},
-        {"missing column",
-         lacking,
-         {{"1", "(NOTDONE)", "a"}, {"2", "(NOTDONE)", "b"}, {"3", "(NOTDONE)", "c"}}},
+         {{"1", "a", "192.0.2.1"}, {"2", "b", "192.0.2.2"}, {"3", "c", ""}}},
+        {"missing column", lacking, {{"1", "", "a"}, {"2", "", "b"}, {"3", "", "c"}}},
     };
     auto rowOf = [](const QvSNMPVarList& l) {
         Row row;
@@ -728,6 +749,121 @@ TEST_P(RequestTest, WalkOfATableWithoutKeysVisitsEveryRow) {
         EXPECT_EQ(code, 0);
         EXPECT_EQ(async, c.rows);
     }
+}
+
+// A cell the device lacks: the agent's get-next for its column skips to the
+// column's next row. Every row stays in line with its own index (compared
+// as numbers: 10 after 2), the missing cell is empty, no row is invented,
+// and the keys a write would use are the row's own; synchronously and
+// through the pump.
+TEST_P(RequestTest, WalkKeepsRowsInLineAcrossHoles) {
+    const QvSNMPVar readKey[] = {Var(X ".4.1.1", S::Integer, A::ReadOnly),
+                                 Var(X ".4.1.2", S::DisplayStr, A::ReadOnly),
+                                 Var(X ".4.1.3", S::IpAddress, A::ReadOnly), kEnd};
+    const QvSNMPVar hiddenKey[] = {Var(X ".4.1.1", S::Integer, A::NotAccess),
+                                   Var(X ".4.1.2", S::DisplayStr, A::ReadOnly),
+                                   Var(X ".4.1.3", S::IpAddress, A::ReadOnly), kEnd};
+    using Row = std::vector<std::string>; // index, then the three values
+    const Row r1 = {"1", "1", "a", "192.0.2.1"}, r2 = {"2", "2", "b", "192.0.2.2"},
+              r10 = {"10", "10", "c", "192.0.2.10"};
+    auto with = [](Row row, size_t column, const char* value) {
+        row[column + 1] = value;
+        return row;
+    };
+    struct Case {
+        const char* what;
+        const QvSNMPVar* table;
+        uint8_t keys;
+        std::vector<const char*> holes;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"no hole", readKey, 1, {}, {r1, r2, r10}},
+        {"first row of a column", readKey, 1, {X ".4.1.2.1"}, {with(r1, 1, ""), r2, r10}},
+        {"middle row of the last column", readKey, 1, {X ".4.1.3.2"}, {r1, with(r2, 2, ""), r10}},
+        {"last row of a column", readKey, 1, {X ".4.1.2.10"}, {r1, r2, with(r10, 1, "")}},
+        {"a column missing entirely",
+         readKey,
+         1,
+         {X ".4.1.3"},
+         {with(r1, 2, ""), with(r2, 2, ""), with(r10, 2, "")}},
+        // The key is the index: decoded from it whether its own cell came or not.
+        {"key column's first cell", readKey, 1, {X ".4.1.1.1"}, {r1, r2, r10}},
+        {"key column's last cell", readKey, 1, {X ".4.1.1.10"}, {r1, r2, r10}},
+        {"key column missing entirely", readKey, 1, {X ".4.1.1"}, {r1, r2, r10}},
+        {"a hole in every column",
+         readKey,
+         1,
+         {X ".4.1.1.2", X ".4.1.2.1", X ".4.1.3.10"},
+         {with(r1, 1, ""), r2, with(r10, 2, "")}},
+        {"key not read, first row of a column",
+         hiddenKey,
+         1,
+         {X ".4.1.2.1"},
+         {with(r1, 1, ""), r2, r10}},
+        {"key not read, last row of the last column",
+         hiddenKey,
+         1,
+         {X ".4.1.3.10"},
+         {r1, r2, with(r10, 2, "")}},
+        {"no key columns",
+         readKey,
+         0,
+         {X ".4.1.1.1", X ".4.1.2.2"},
+         {with(r1, 0, ""), with(r2, 1, ""), r10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_reports.clear();
+        ASSERT_TRUE(Dev().reset());
+        for (const char* hole : c.holes)
+            ASSERT_TRUE(Dev().remove(hole)) << hole;
+        std::vector<Row> expected = c.rows;
+        if (c.table == hiddenKey) {
+            for (Row& row : expected)
+                row[1] = row[0];
+        }
+        QvSNMPRequest r;
+        r.ResultCallback = Collect;
+        r.vars = QvSNMPVarList(c.table, MVT_FMV, c.keys);
+        auto rowOf = [&](const QvSNMPRequest& q) {
+            Row row{q.RowIndex()};
+            for (int i = 0; i < q.vars.Count(); ++i)
+                row.push_back(*q.vars.Item(i)->Value);
+            return row;
+        };
+        bool ok = true;
+        std::vector<Row> rows;
+        for (bool first = true; rows.size() < 10 && r.Get(&ok, first); first = false) {
+            rows.push_back(rowOf(r));
+            if (c.keys > 0) {
+                EXPECT_EQ(r.BuildIndexOid(), r.RowIndex()) << "a write of this row";
+            }
+        }
+        EXPECT_TRUE(ok) << (g_reports.empty() ? "" : g_reports[0].Message);
+        EXPECT_EQ(rows, expected);
+
+        std::vector<Row> async;
+        bool finished = false;
+        int code = -1;
+        QvDoneClosure next = [&](QvSNMPError* e, QvSNMPVarList*) {
+            code = e->Code;
+            if (e->Finished || async.size() >= 10) {
+                finished = true;
+                return;
+            }
+            async.push_back(rowOf(r));
+            r.GetAsync(next, false);
+        };
+        r.GetAsync(next, true);
+        for (int i = 0; i < 3000 && !finished; ++i) {
+            ProcessMessages();
+            usleep(1000);
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(async, expected);
+    }
+    EXPECT_TRUE(Dev().reset());
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, RequestTest, ::testing::Values(0, 1, 2));

@@ -219,6 +219,10 @@ bool SimDevice::poke(const std::string& oid, const std::string& value) {
     return control("set " + oid + " " + value) == "ok";
 }
 
+bool SimDevice::remove(const std::string& oid) {
+    return control("remove " + oid) == "ok";
+}
+
 bool SimDevice::restart() {
     return control("restart") == "ok";
 }

@@ -42,7 +42,7 @@ namespace lmrtest {
 std::string BinaryDir();
 
 struct SimOptions {
-    std::string profile = "new";        // firmware profile: "new" or "old"
+    std::string profile = "new";        // firmware profile: "new", "old" or a variant of device.dat
     bool resetBoots = false;            // come back from a restart with engine boots 1
     int silenceSeconds = 2;             // silence during a restart
     int faultDelayMs = 3000;            // how long a "timeout" fault holds an answer
@@ -81,6 +81,10 @@ public:
     bool reset(); // values from the data file again, faults cleared
     std::optional<std::string> peek(const std::string& oid);
     bool poke(const std::string& oid, const std::string& value);
+    // Takes the object at oid and everything below it out of the device
+    // until reset(): gets answer noSuchObject (noSuchName with SNMPv1),
+    // walks pass over it, sets fail. A table cell becomes a hole.
+    bool remove(const std::string& oid);
     bool restart();
     // OIDs (digits, leading ".") that SETs wrote since the last call, in order.
     std::vector<std::string> takeSetLog();
