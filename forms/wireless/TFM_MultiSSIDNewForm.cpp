@@ -1281,7 +1281,6 @@ void TFM_MultiSSIDNewForm::DelButtonClick(TObject*) {
 
 void TFM_MultiSSIDNewForm::ApplyBtnClick(TObject*) {
     if (!MssidState || !VlanState || Outstanding()) return;
-    ReadAgainWhatFailed();
     // Neither state was read: Apply would write nothing of the device's
     // or the user's, and restart the device for it.
     if (!MssidState->ReadSucceeded() && !VlanState->ReadSucceeded()) {
