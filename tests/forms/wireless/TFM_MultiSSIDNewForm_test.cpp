@@ -10,6 +10,8 @@
 #include "ui/Menu.h"
 #include "tests/forms/admin/admin_fixture.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -880,6 +882,32 @@ TEST_F(MultiSsidNewForm, UnreadTableShowsNoChoice) {
             EXPECT_EQ(c->Text(), "") << c->Name();
         }
     }
+}
+
+// Save reads an unread table again before it goes on; a device that stays
+// silent holds the window for about one ordinary time-out, not the table's
+// own long one.
+TEST_F(MultiSsidNewForm, SaveWaitsForTheTableNoLongerThanAnOrdinaryTimeOut) {
+    Open();
+    const int own = form->SsidTable->request.Timeout;
+    form->SsidTable->request.Timeout = 30;
+    form->SsidTable->request.Retries = 0;
+    ASSERT_TRUE(dev->fault(kAp + "2.9.2.1.2", "timeout", "get", 1500));
+    Save(); // the primary's VLAN tag, then the re-read that fails
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    ASSERT_TRUE(form->SsidTable->ReadFailed());
+    form->SsidTable->request.Timeout = own;
+    form->SsidTable->request.Retries = 1;
+    ASSERT_TRUE(dev->fault(kAp + "2.9.2.1.2", "timeout", "next", 30000));
+    QElapsedTimer clock;
+    clock.start();
+    form->SaveButtonClick(nullptr);
+    EXPECT_LT(clock.elapsed(), 6000);
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    Idle();
+    EXPECT_EQ(form->SsidTable->request.Timeout, own);
 }
 
 // A group the opening could not read is read again by the next Save (the
