@@ -23,6 +23,7 @@ namespace {
 namespace fv = mib::filter;
 
 constexpr int kDisableItem = 2; // "Disable" in the access control list
+constexpr const char* kNotRead = "The settings could not be read: Refresh reads them again.";
 
 TComboBox* Combo(TComponent* owner, TWinControl* parent, const std::string& name, int l, int t) {
     TComboBox* c = NewControl<TComboBox>(owner, parent, name, l, t, 120, 22);
@@ -159,6 +160,7 @@ void TFM_Filter::FormCreate(TObject*) {
         return;
     }
     if (ReadNow()) UpdateListButtons();
+    Bt_Apply->SetEnabled(Request && Request->ReadSucceeded());
 }
 
 bool TFM_Filter::ReadNow() {
@@ -172,11 +174,10 @@ bool TFM_Filter::ReadNow() {
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    if (!ok) {
-        StatusBar->SetSimpleText(failure.empty() ? "Reading Error!" : failure);
-        // What the controls showed before is no longer known to be the device's.
-        formparts::GreyUnread(Request.get());
-    }
+    // The layer has emptied and greyed the controls of a failed read; an
+    // earlier failure's text goes once the settings read again.
+    ok = ok && Request->ReadSucceeded();
+    StatusBar->SetSimpleText(ok ? "" : failure.empty() ? "Reading Error!" : failure);
     return ok;
 }
 
@@ -193,6 +194,10 @@ void TFM_Filter::CB_InSCBgChange(TObject*) { CB_InSCBa->SetItemIndex(CB_InSCBg->
 
 void TFM_Filter::Bt_ApplyClick(TObject*) {
     if (!Request || writes_.Running()) return;
+    if (!Request->ReadSucceeded()) {
+        StatusBar->SetSimpleText(kNotRead);
+        return;
+    }
     writes_.Add(Request.get(), true);
     writes_.Start([this](bool ok, const QvSNMPError&) {
         if (!ok) {
@@ -204,8 +209,10 @@ void TFM_Filter::Bt_ApplyClick(TObject*) {
 }
 
 void TFM_Filter::Bt_RefreshClick(TObject*) {
+    if (writes_.Running()) return;
     ReadNow();
     UpdateListButtons();
+    Bt_Apply->SetEnabled(Request && Request->ReadSucceeded());
 }
 
 void TFM_Filter::Bt_CloseClick(TObject*) { Close(); }

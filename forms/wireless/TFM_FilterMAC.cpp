@@ -18,6 +18,10 @@ namespace {
 
 const char kListing[] = "Listing data ... ";
 const char kFreeMac[] = "000000000000";
+// Wide enough for the status panel to show a whole failure line ("Get: ...
+// Receive at ..."), not just its start.
+constexpr int kListWidth = 400;
+constexpr int kButtonLeft = 12 + kListWidth + 12;
 
 TButton* Button(TWinControl* parent, const char* name, const char* caption, int left, int top) {
     auto* b = new TButton(parent);
@@ -34,7 +38,7 @@ TListView* List(TWinControl* parent, const char* name) {
     lv->SetRowSelect(true);
     lv->SetReadOnly(true);
     lv->SetHideSelection(false);
-    lv->SetBounds(12, 28, 260, 250);
+    lv->SetBounds(12, 28, kListWidth, 250);
     return lv;
 }
 
@@ -46,7 +50,7 @@ std::string MacOf(const TListItem* item) {
 
 TFM_FilterMAC::TFM_FilterMAC(TComponent* owner) : TForm(owner) {
     FM_FilterMAC = this;
-    SetFrame({.name = "FM_FilterMAC", .caption = "MAC Address Table", .clientWidth = 370,
+    SetFrame({.name = "FM_FilterMAC", .caption = "MAC Address Table", .clientWidth = kButtonLeft + 75 + 12,
               .clientHeight = 312});
 
     Label15 = new TLabel(this);
@@ -58,10 +62,10 @@ TFM_FilterMAC::TFM_FilterMAC(TComponent* owner) : TForm(owner) {
     // Under the list of used entries: it only carries the selection to edit.
     LV_StaticPoolSet->SetVisible(false);
     User_ListView = List(this, "User_ListView");
-    Bt_Add = Button(this, "Bt_Add", "Add", 284, 28);
-    Bt_Set = Button(this, "Bt_Set", "Set", 284, 60);
-    Bt_Del = Button(this, "Bt_Del", "Del", 284, 92);
-    Bt_Rfrsh = Button(this, "Bt_Rfrsh", "Refresh", 284, 124);
+    Bt_Add = Button(this, "Bt_Add", "Add", kButtonLeft, 28);
+    Bt_Set = Button(this, "Bt_Set", "Set", kButtonLeft, 60);
+    Bt_Del = Button(this, "Bt_Del", "Del", kButtonLeft, 92);
+    Bt_Rfrsh = Button(this, "Bt_Rfrsh", "Refresh", kButtonLeft, 124);
     Bt_Set->SetEnabled(false);
     Bt_Del->SetEnabled(false);
     StatusBar = new TStatusBar(this);

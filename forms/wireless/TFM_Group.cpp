@@ -5,7 +5,6 @@
 #include "binding/QvEditConstraint.h"
 #include "binding/QvFailureCapture.h"
 #include "binding/QvSNMPRequest2Edits.h"
-#include "forms/wireless/FormParts.h"
 #include "mib/GroupVars.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -17,6 +16,8 @@
 
 namespace {
 
+constexpr int kUserLimitVar = 1;
+constexpr const char* kNotRead = "The settings could not be read: Refresh reads them again.";
 
 // A user limit as typed: digits only, 0 to 64.
 bool ValidUserLimit(const std::string& text) {
@@ -114,24 +115,34 @@ void TFM_Group::UpdateControls() {
         Ed_UsrL->SetReadOnly(true);
         Ed_UsrL->SetColor(clBtnFace);
     }
+    // Without the settings there is nothing to apply: Refresh reads them again.
+    Bt_Apply->SetEnabled(read && SettingsRequest->ReadSucceeded());
 }
 
 void TFM_Group::CB_LoadBChange(TObject*) { UpdateControls(); }
 
 void TFM_Group::Bt_ApplyClick(TObject*) {
     if (writes_.Running() || !SettingsRequest) return;
-    // A limit the device did not give is neither filled in nor checked: the
-    // write leaves its group out.
-    const bool limitRead = SettingsRequest->ReadSucceeded();
-    if (limitRead && Ed_UsrL->Text().empty()) Ed_UsrL->SetText("0");
-    if (limitRead && !ValidUserLimit(Ed_UsrL->Text())) {
+    if (!SettingsRequest->ReadSucceeded()) {
+        StatusBar->SetSimpleText(kNotRead);
+        return;
+    }
+    // A limit the user cannot change (load balancing off) is the device's:
+    // it is neither checked nor sent.
+    const bool limitEditable = !Ed_UsrL->ReadOnly() && Ed_UsrL->Enabled();
+    if (limitEditable && Ed_UsrL->Text().empty()) Ed_UsrL->SetText("0");
+    if (limitEditable && !ValidUserLimit(Ed_UsrL->Text())) {
         MessageBox(this, "Please input a number between 0 and 64.", "Error",
                    MB_OK | MB_ICONERROR);
         Ed_UsrL->Clear();
         return;
     }
+    QvSNMPVar* limit = SettingsRequest->request.vars.Item(kUserLimitVar);
+    limit->Access = limitEditable ? QvAccess::ReadWrite : QvAccess::Invalid;
     writes_.Add(SettingsRequest.get(), true);
     writes_.Start([this](bool ok, const QvSNMPError&) {
+        // Read again with the next Refresh whatever this write did.
+        SettingsRequest->request.vars.Item(kUserLimitVar)->Access = QvAccess::ReadWrite;
         if (!ok) {
             StatusBar->SetSimpleText("Setting Error!");
             return;
@@ -150,15 +161,13 @@ void TFM_Group::ReadAll() {
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    if (!failure.empty()) StatusBar->SetSimpleText(failure);
+    // An earlier failure's text goes once the settings read again.
+    StatusBar->SetSimpleText(failure);
     try {
         QvReadOrRaise(*ApModeRequest);
     } catch (const std::exception& e) {
         QvShowOwnedMessage(this, e.what());
     }
-    // What a group that failed showed before is no longer the device's.
-    formparts::GreyUnread(SettingsRequest.get());
-    formparts::GreyUnread(ApModeRequest.get());
 }
 
 void TFM_Group::Bt_RefreshClick(TObject*) {

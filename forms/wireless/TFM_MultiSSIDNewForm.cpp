@@ -5,14 +5,17 @@
 #include "base/Exception.h"
 #include "base/SysUtils.h"
 #include "binding/QvSNMPRequest2Edits.h"
+#include "binding/QvWaitIdle.h"
 #include "forms/wireless/FormParts.h"
 #include "mib/MultiSSIDNewVars.h"
+#include "snmp/QvSession.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/ListView.h"
 #include "ui/StatusBar.h"
 #include "ui/Widgets.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <initializer_list>
@@ -22,6 +25,9 @@ namespace col = mib::mssidcol;
 namespace {
 
 using formparts::Fill;
+
+// Where "Enable VLAN" stands beside the priority box; further left without it.
+constexpr int kVlanLeft = 170;
 
 // Indices of the security choice CB_Sec.
 constexpr int kSecNone = 0;
@@ -112,7 +118,8 @@ void TFM_MultiSSIDNewForm::BuildControls() {
     GroupBox2->SetCaption("Multi-SSID Settings");
     IfEnabMuSSID = NewControl<TCheckBox>(this, GroupBox2, "IfEnabMuSSID", 12, 20, 140, 18);
     IfEnabMuSSID->SetCaption("Enable Multi-SSID");
-    CB_VLanState = NewControl<TCheckBox>(this, GroupBox2, "CB_VLanState", 170, 20, 120, 18);
+    CB_VLanState =
+        NewControl<TCheckBox>(this, GroupBox2, "CB_VLanState", kVlanLeft, 20, 120, 18);
     CB_VLanState->SetCaption("Enable VLAN");
     CheckBox_Priority =
         NewControl<TCheckBox>(this, GroupBox2, "CheckBox_Priority", 330, 20, 170, 18);
@@ -161,8 +168,8 @@ void TFM_MultiSSIDNewForm::BuildControls() {
     CB_KeyType = List(this, GP_KeySetting, "CB_KeyType", 100, 18, 100);
     NewLabel(this, GP_KeySetting, "Key Size", 270, 22, "Label_KeySize");
     CB_KeySize = List(this, GP_KeySetting, "CB_KeySize", 360, 18, 100);
+    // No size chosen until an entry is read.
     Fill(CB_KeySize, {"64 Bits", "128 Bits", "152 Bits"});
-    CB_KeySize->SetItemIndex(0);
     NewLabel(this, GP_KeySetting, "Key Index", 12, 50, "Label_KeyIdx");
     CB_IdxTmp = List(this, GP_KeySetting, "CB_IdxTmp", 100, 46, 100);
     NewLabel(this, GP_KeySetting, "Key Value", 12, 78, "Label_KeyValue");
@@ -243,10 +250,10 @@ bool TFM_MultiSSIDNewForm::Wide() const { return TMainForm::FieldAsInt(Ed_Raduis
 void TFM_MultiSSIDNewForm::FormCreate(TObject*) {
     // A read that fails does not end the opening: the others go on, its
     // controls stay greyed, and its failure is shown once all are done.
-    opening_ = formparts::OpeningFailure{};
+    opening_ = OpeningNote{};
     RadiusSupport = NewGroup(mib::mssidBackupRadiusTable, SVT_SV, true);
     RadiusSupport->AssociateEdits(0, "%s", Ed_RaduisSupport);
-    formparts::ReadKeepingFailure(RadiusSupport.get(), opening_);
+    ReadKeepingFirst(RadiusSupport.get());
 
     const bool turbo = MainForm && TMainForm::FieldAsInt(MainForm->ED_Turbomode) != 0;
     const bool newNames =
@@ -254,40 +261,38 @@ void TFM_MultiSSIDNewForm::FormCreate(TObject*) {
     ApMode = NewGroup(mib::mssidApModeTables[newNames ? 1 : 0][turbo ? 1 : 0], MVT_SV, true);
     ApMode->AssociateComboBox(0, CB_ApMode);
     ApMode->AssociateComboBox(1, CB_SuperMode);
-    formparts::ReadKeepingFailure(ApMode.get(), opening_);
+    ReadKeepingFirst(ApMode.get());
 
     MssidState = NewGroup(mib::mssidStateTable, SVT_SV, true);
     MssidState->caption = "Multi-SSID";
     MssidState->AssociateControl(0, IfEnabMuSSID);
     MssidState->SetStatusBar(StatusBar1);
-    if (formparts::ReadKeepingFailure(MssidState.get(), opening_)) WarnOnEnable = true;
+    if (ReadKeepingFirst(MssidState.get())) WarnOnEnable = true;
 
     VlanState = NewGroup(mib::mssidNewVlanStateTable, SVT_SV, true);
     VlanState->caption = "VLAN";
     VlanState->AssociateControl(0, CB_VLanState);
-    formparts::ReadKeepingFailure(VlanState.get(), opening_);
+    ReadKeepingFirst(VlanState.get());
     VlanStateOn = CB_VLanState->Checked();
 
     Priority = NewGroup(mib::mssidPriorityTable, MVT_SV, true);
     Priority->caption = "Priority by SSID";
     Priority->AssociateControl(0, CheckBox_Priority);
+    // A device without the priority state says it has none: hidden, silently.
     Priority->probe = true;
-    // A device without the priority state answers no value: not a failure.
-    PrioritySupported = formparts::ReadNow(Priority.get()) && Priority->ReadSucceeded();
-    CheckBox_Priority->SetVisible(PrioritySupported);
-    if (!PrioritySupported) CB_VLanState->SetLeft(CB_VLanState->Left() + 70);
+    ReadKeepingFirst(Priority.get());
 
     GroupKey = NewGroup(mib::mssidGroupKeyTable, SVT_SV, true);
     GroupKey->caption = "Group Key Update Interval";
     GroupKey->AssociateEdits(0, "%u{n300x9999999}", Ed_GrpKey);
-    if (formparts::ReadKeepingFailure(GroupKey.get(), opening_)) KeptGroupKey = Ed_GrpKey->Text();
+    if (ReadKeepingFirst(GroupKey.get())) KeptGroupKey = Ed_GrpKey->Text();
 
     Radius = NewGroup(mib::mssidRadiusTable, SVT_SV, true);
     Radius->caption = "Radius Server Settings";
     Radius->AssociateEdits(mib::mssidRadiusServerVar, "%s", Ed_RiduisServ);
     Radius->AssociateEdits(mib::mssidRadiusPortVar, "%u{n1x65535}", Ed_RadiusPort);
     Radius->AssociateEdits(mib::mssidRadiusSecretVar, "%s", Ed_RadiusSec);
-    formparts::ReadKeepingFailure(Radius.get(), opening_);
+    ReadKeepingFirst(Radius.get());
 
     const bool wide = Wide();
     {
@@ -339,10 +344,10 @@ void TFM_MultiSSIDNewForm::FormCreate(TObject*) {
     Account->AssociateEdits(mib::mssidAccountServerVar, "%s", Ed_AcntServ);
     Account->AssociateEdits(mib::mssidAccountPortVar, "%u{n1x65535}", Ed_AcntPort);
     Account->AssociateComboBox(mib::mssidAccountModeVar, CB_AcntMode);
-    // Like the priority state: firmware without accounting answers no value.
+    // Like the priority state: firmware without accounting says so.
     Account->probe = true;
-    AccountSupported = formparts::ReadNow(Account.get()) && Account->ReadSucceeded();
-    GroupVisibility();
+    ReadKeepingFirst(Account.get());
+    ProbeRows();
     GreyUnreadGroups();
     ApplyBtn->SetEnabled(MssidState->ReadSucceeded() || VlanState->ReadSucceeded());
     if (opening_.Any()) {
@@ -356,10 +361,68 @@ void TFM_MultiSSIDNewForm::FormCreate(TObject*) {
 }
 
 void TFM_MultiSSIDNewForm::GreyUnreadGroups() {
-    // The probes too: the layer leaves their controls as the read left them.
+    // The layer emptied and greyed them when their read failed; the entry
+    // rules may have enabled some since.
     for (QvSNMPRequest2Edits* g : {ApMode.get(), MssidState.get(), VlanState.get(),
-                                   GroupKey.get(), Radius.get(), Priority.get(), Account.get()})
-        formparts::GreyUnread(g);
+                                   GroupKey.get(), Radius.get(), Priority.get(), Account.get()}) {
+        if (!g || !g->ReadFailed()) continue;
+        for (int k = 0; k < g->AssociationCount(); ++k)
+            if (const ControlAssociation* a = g->Association(k))
+                for (TControl* c : a->controls)
+                    if (c) c->SetEnabled(false);
+    }
+}
+
+bool TFM_MultiSSIDNewForm::ReadKeepingFirst(QvSNMPRequest2Controls* group) {
+    if (!group) return false;
+    std::string raised;
+    try {
+        group->Read();
+    } catch (const std::exception& e) {
+        raised = e.what();
+    }
+    if (group->ReadSucceeded() || group->ReadAbsent()) return group->ReadSucceeded();
+    if (!opening_.Any()) {
+        opening_.text = raised.empty() ? group->LastReadFailure().Message : raised;
+        opening_.code = group->LastReadFailure().Code;
+        if (opening_.text.empty()) opening_.text = "Get: " + group->caption;
+    }
+    return false;
+}
+
+void TFM_MultiSSIDNewForm::ProbeRows() {
+    PrioritySupported = Priority && !Priority->ReadAbsent();
+    AccountSupported = Account && !Account->ReadAbsent();
+    CheckBox_Priority->SetVisible(PrioritySupported);
+    CB_VLanState->SetLeft(PrioritySupported ? kVlanLeft : kVlanLeft + 70);
+    GroupVisibility();
+}
+
+void TFM_MultiSSIDNewForm::ReadAgainWhatFailed() {
+    if (QvSNMPRequest2Controls::FailedReads(this).empty()) return;
+    // The window waits for these reads: the table's long time-out would hold
+    // it far beyond an ordinary one.
+    const int tableTimeout = SsidTable ? SsidTable->request.Timeout : 0;
+    if (SsidTable) SsidTable->request.Timeout = std::min(tableTimeout, g_DefaultTimeout);
+    QvRereadFailedAndWait(this);
+    if (SsidTable) SsidTable->request.Timeout = tableTimeout;
+    // The opening's failure is told no longer once it was read.
+    opening_ = OpeningNote{};
+    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this)) {
+        opening_.text = g->LastReadFailure().Message;
+        opening_.code = g->LastReadFailure().Code;
+        break;
+    }
+    if (GroupKey && GroupKey->ReadSucceeded() && KeptGroupKey.empty())
+        KeptGroupKey = Ed_GrpKey->Text();
+    ProbeRows();
+    // Controls of groups read now are the user's again.
+    if (Wide())
+        UpdateEnabledControlsWide();
+    else
+        UpdateEnabledControls();
+    if (SsidTable && SsidTable->ReadSucceeded())
+        SetPanel(opening_.Any() ? opening_.text : QvReadOutcomeText(this, "Get OK!"));
 }
 
 // --- table completions -------------------------------------------------------------
@@ -422,7 +485,8 @@ void TFM_MultiSSIDNewForm::RereadAfterRefusal(const std::string& failure) {
     TableRead = false;
     rereadAfterRefusal_ = true;
     try {
-        SsidTable->Read();
+        // Its own try: a write that timed out does not refuse it at once.
+        SsidTable->ReadOwnTry();
     } catch (const std::exception& e) {
         rereadAfterRefusal_ = false;
         TableRead = true;
@@ -452,7 +516,7 @@ void TFM_MultiSSIDNewForm::TableWriteDone(QvSNMPRequest2Controls*, QvSNMPError* 
     }
     SetPanel("Save Multi-SSID complete!");
     AllColumnsWritable();
-    SsidTable->Read();
+    SsidTable->ReadOwnTry();
 }
 
 // --- state check boxes --------------------------------------------------------------
@@ -515,8 +579,14 @@ void TFM_MultiSSIDNewForm::CB_DyVlanChange(TObject*) {
 // --- the lists -------------------------------------------------------------------------
 
 TListItem* TFM_MultiSSIDNewForm::HiddenRow(int entry) const {
+    // By the row's own index (entry + 1), not by where the walk put it: a
+    // table with a missing row has no row of that entry.
+    if (entry < 0) return nullptr;
+    const std::string index = std::to_string(entry + 1);
     const TListItems& rows = MulSSIDListView->Items();
-    return entry >= 0 && entry < rows.Count() ? rows[entry] : nullptr;
+    for (int r = 0; r < rows.Count(); ++r)
+        if (Cell(rows[r], col::Index) == index) return rows[r];
+    return nullptr;
 }
 
 int TFM_MultiSSIDNewForm::EntryOf(const TListItem* visibleRow) {
@@ -533,9 +603,12 @@ void TFM_MultiSSIDNewForm::RebuildWorkingList() {
     for (int r = 0; r < rows.Count(); ++r) {
         const TListItem* row = rows[r];
         if (Cell(row, col::State) != "Enabled") continue;
+        // Named by its own index: 1 is the primary, n Multi-SSID n - 1.
+        const long long index = DecimalOr(Cell(row, col::Index), 0);
+        if (index < 1) continue;
         TListItem* item = LV_MultiSSID_User->Items().Add();
-        item->SetCaption(r == 0 ? std::string("Primary")
-                                : "Multi-SSID" + Cell(rows[r - 1], col::Index));
+        item->SetCaption(index == 1 ? std::string("Primary")
+                                    : "Multi-SSID" + std::to_string(index - 1));
         item->SubItems().Add(Cell(row, col::Ssid));
         const std::string auth = Cell(row, col::Auth);
         std::string enc;
@@ -648,6 +721,8 @@ void TFM_MultiSSIDNewForm::CB_IdxChange(TObject*) {
                                  ? formparts::KeyMask(static_cast<int>(key.size() / 2))
                                  : HexToAscii(key));
     }
+    // An unread table leaves nothing chosen that the rules above derived.
+    GreyUnreadTable();
 }
 
 void TFM_MultiSSIDNewForm::SecurityDisplayRule() {
@@ -775,8 +850,9 @@ void TFM_MultiSSIDNewForm::UpdateEnabledControls() {
         CB_CipherType, Ed_GrpKey, Ed_PassPhrase, CB_KeyType, CB_KeySize,
         CB_KeyIndex,   CB_IdxTmp, Ed_KeyValue,   CB_AcntMode};
     if (!IfEnabMuSSID->Checked()) {
-        set({GroupBox2, MultiGroupBox, CB_Idx, SaveButton, Ed_SSID, CB_Sec, CB_SecShow, Ed_WLANID},
-            false);
+        // GroupBox2 stays: it holds the state boxes, which switch Multi-SSID
+        // (and VLAN) on again.
+        set({MultiGroupBox, CB_Idx, SaveButton, Ed_SSID, CB_Sec, CB_SecShow, Ed_WLANID}, false);
         set(entryControls, false);
     } else {
         set({GroupBox2, MultiGroupBox, CB_Idx, SaveButton}, true);
@@ -815,7 +891,8 @@ void TFM_MultiSSIDNewForm::UpdateEnabledControlsWide() {
         CB_CipherType, Ed_GrpKey, Ed_PassPhrase, CB_KeyType, CB_KeySize,
         CB_KeyIndex,   CB_IdxTmp, Ed_KeyValue,   CB_AcntMode};
     if (!IfEnabMuSSID->Checked()) {
-        set({GroupBox2, MultiGroupBox, CB_Idx, SaveButton, Ed_SSID, CB_Sec, CB_SecShow, Ed_WLANID,
+        // GroupBox2 stays: it holds the state boxes.
+        set({MultiGroupBox, CB_Idx, SaveButton, Ed_SSID, CB_Sec, CB_SecShow, Ed_WLANID,
              CB_Broadcast, CB_WMM, Cb_Priority},
             false);
         set(entryControls, false);
@@ -846,6 +923,12 @@ void TFM_MultiSSIDNewForm::UpdateEnabledControlsWide() {
 // of the device's: none of them can be edited or saved.
 void TFM_MultiSSIDNewForm::GreyUnreadTable() {
     if (!SsidTable || !SsidTable->ReadFailed()) return;
+    // Choices the entry rules derive from the row would pose as the device's.
+    for (TComboBox* c : {CB_Sec, CB_SecShow, CB_KeySize, CB_KeyType, CB_IdxTmp, CB_CipherType,
+                         CB_Broadcast, CB_WMM}) {
+        c->SetItemIndex(-1);
+        if (c->Style() != csDropDownList) c->SetText("");
+    }
     for (TControl* c : std::initializer_list<TControl*>{
              SaveButton, DelButton, Ed_SSID, CB_Sec, CB_SecShow, Ed_WLANID, CB_Broadcast, CB_WMM,
              CB_CipherType, Ed_PassPhrase, CB_KeyType, CB_KeySize, CB_IdxTmp, Ed_KeyValue})
@@ -985,6 +1068,8 @@ bool TFM_MultiSSIDNewForm::TableEditsHold() {
 
 void TFM_MultiSSIDNewForm::SaveButtonClick(TObject*) {
     if (!SsidTable || !VlanState || Outstanding()) return;
+    // No Refresh here: a Save reads first what could not be read.
+    ReadAgainWhatFailed();
     // Greyed: Multi-SSID is off or its state unread; the status bar tells.
     if (!SaveButton->Enabled() && SsidTable->ReadSucceeded()) return;
     // Without the device's table the entry controls hold nothing to save.

@@ -199,7 +199,22 @@ private:
     EntryInput TakeEntryInput() const;
     void PutEntryInput(const EntryInput& input);
 
-    formparts::OpeningFailure opening_;
+    // The first failure of the opening's reads, shown once they are done.
+    struct OpeningNote {
+        std::string text;
+        int code = 0;
+        bool Any() const { return !text.empty(); }
+    };
+    OpeningNote opening_;
+    // Reads a synchronous group; true when it was read. A failure (also one
+    // that raised) goes into opening_ unless an earlier one is there.
+    bool ReadKeepingFirst(QvSNMPRequest2Controls* group);
+    // The optional rows (priority, accounting): hidden only when the device
+    // says it lacks them; one that did not answer shows greyed and empty.
+    void ProbeRows();
+    // Before a Save or Apply: what failed is read again, and the form shows
+    // what it now knows.
+    void ReadAgainWhatFailed();
     // A re-read after a refused write is outstanding: it keeps the refusal's
     // text and the entry's input.
     bool rereadAfterRefusal_ = false;

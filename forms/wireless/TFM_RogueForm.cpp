@@ -6,7 +6,6 @@
 #include "binding/QvFailureCapture.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "binding/QvWaitIdle.h"
-#include "forms/wireless/FormParts.h"
 #include "mib/RogueVars.h"
 #include "snmp/QvSession.h"
 #include "ui/Application.h"
@@ -24,6 +23,7 @@ namespace {
 constexpr int kTimeout = 1000; // hundredths of a second
 constexpr int kMaxListed = 30;
 constexpr unsigned kDetectWaitMs = 1000;
+const char kListsComing[] = "Reading the lists... Detect when they are in.";
 
 TPanel* Plain(TForm* form, TWinControl* parent, const char* name, int l, int t, int w, int h) {
     TPanel* p = NewControl<TPanel>(form, parent, name, l, t, w, h);
@@ -131,6 +131,8 @@ TFM_RogueForm::TFM_RogueForm(TComponent* owner) : TForm(owner) {
     DelBtn = NewControl<TButton>(this, GB_RogueList, "DelBtn", 377, 154, 75, 25, "Del");
     AddBtn->SetEnabled(false);
     DelBtn->SetEnabled(false);
+    // Until the opening's lists are in: a scan would find them busy.
+    DetectBtn->SetEnabled(false);
     DetectRogueCoBox = NewControl<TComboBox>(this, GB_RogueList, "DetectRogueCoBox", 0, 0, 10, 10);
     DetectRogueCoBox->Hide();
     AddCoBox = NewControl<TEdit>(this, GB_RogueList, "AddCoBox", 0, 0, 10, 10);
@@ -221,28 +223,32 @@ void TFM_RogueForm::MaskControlsRule() {
 }
 
 void TFM_RogueForm::RereadFailedOpening() {
-    formparts::OpeningFailure failure;
-    if (RadioGroup && !RadioGroup->ReadSucceeded())
-        formparts::ReadKeepingFailure(RadioGroup.get(), failure);
-    if (MaskGroup && !MaskGroup->ReadSucceeded() &&
-        formparts::ReadKeepingFailure(MaskGroup.get(), failure)) {
+    std::string failure;
+    if (RadioGroup && !RadioGroup->ReadSucceeded()) ReadKeepingFirst(RadioGroup.get(), failure);
+    if (MaskGroup && !MaskGroup->ReadSucceeded() && ReadKeepingFirst(MaskGroup.get(), failure)) {
         MasksToCheckBoxes();
+        if (BSSTypRadGrp->ItemIndex() < 0) BSSTypRadGrp->SetItemIndex(0);
         MaskControlsRule();
     }
     // Whether the firmware has the protection: a time-out told nothing.
     if (SupportGroup && SupportGroup->ReadFailed()) ReadProtection();
-    // The others are read at once too, before the scan uses their groups:
-    // a failure of the opening is no longer told once the device answered.
+    // The others are read at once too, before the scan uses their groups,
+    // with the ordinary time-out rather than the scan's long one: a silent
+    // device costs this click one ordinary time-out (the reads after it are
+    // refused at once), not one long one per group.
     for (QvSNMPRequest2Edits* g : {DetectGroup.get(), AddGroup.get(), DelDetectGroup.get(),
                                    DelListedGroup.get(), ListGroup.get(), ProtectionGroup.get()}) {
         if (!g || !g->ReadFailed() || g->busy) continue;
+        const int timeout = g->request.Timeout;
         g->mode = 0;
-        formparts::ReadKeepingFailure(g, failure);
+        g->request.Timeout = g_DefaultTimeout;
+        ReadKeepingFirst(g, failure);
         g->mode = 1;
+        g->request.Timeout = timeout;
     }
     // What still fails was boxed when the form opened: the panel tells it
     // again, a box on every scan would not.
-    openingFailure_ = failure.text;
+    openingFailure_ = failure;
     for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this))
         if (!g->busy) g->ReadFailureShown();
 }
@@ -258,20 +264,33 @@ void TFM_RogueForm::OpeningReadDone() {
 
 bool TFM_RogueForm::MasksRead() const { return MaskGroup && MaskGroup->ReadSucceeded(); }
 
+bool TFM_RogueForm::ReadKeepingFirst(QvSNMPRequest2Controls* group, std::string& failure) {
+    if (!group) return false;
+    std::string raised;
+    try {
+        group->Read();
+    } catch (const std::exception& e) {
+        raised = e.what();
+    }
+    if (group->ReadSucceeded() || group->ReadAbsent()) return group->ReadSucceeded();
+    if (failure.empty()) failure = raised.empty() ? group->LastReadFailure().Message : raised;
+    if (failure.empty()) failure = "Get: " + group->caption;
+    return false;
+}
+
 void TFM_RogueForm::StartUp(std::string& failure) {
-    formparts::OpeningFailure first;
     RadioGroup = NewGroup(this, mib::rogueRadioTable, MVT_SV, 0, 0, "Radio");
     RadioGroup->AssociateComboBox(0, CB_Radio);
-    formparts::ReadKeepingFailure(RadioGroup.get(), first);
+    ReadKeepingFirst(RadioGroup.get(), failure);
 
     MaskGroup = NewGroup(this, mib::rogueMaskTable, MVT_SV, 0, 0, "Detection");
-    MaskGroup->caption = "Rogue AP Detection";
+    // An Apply that leaves the masks out names what stays as it is.
+    MaskGroup->caption = "BSS Type, Band and Security";
     MaskGroup->AssociateControl(0, BSSTypRadGrp);
     MaskGroup->AssociateEdits(1, "%u", BandEdit);
     MaskGroup->AssociateEdits(2, "%u", SecEdit);
     MaskGroup->SetStatusBar(StatusBar1);
-    if (formparts::ReadKeepingFailure(MaskGroup.get(), first)) MasksToCheckBoxes();
-    failure = first.text;
+    if (ReadKeepingFirst(MaskGroup.get(), failure)) MasksToCheckBoxes();
 
     auto done = [this](void (TFM_RogueForm::*handler)(QvSNMPRequest2Controls*, QvSNMPError*)) {
         return [this, handler](QvSNMPRequest2Controls* s, QvSNMPError* e) { (this->*handler)(s, e); };
@@ -315,14 +334,26 @@ void TFM_RogueForm::StartUp(std::string& failure) {
     SupportGroup->AssociateEdits(0, "%s", Ed_RogueSupport);
     SupportGroup->probe = true;
     ReadProtection();
-    if (BSSTypRadGrp->ItemIndex() < 0) BSSTypRadGrp->SetItemIndex(0);
+    // A BSS type the device did not give shows no choice.
+    if (MasksRead() && BSSTypRadGrp->ItemIndex() < 0) BSSTypRadGrp->SetItemIndex(0);
 }
 
 void TFM_RogueForm::ReadProtection() {
-    if (!SupportGroup->Read()) Ed_RogueSupport->SetText("");
-    protectionSupported = DecimalOr(Ed_RogueSupport->Text(), 0) == 1;
-    Lab_RogueAP->SetVisible(protectionSupported);
-    CB_RogueAP->SetVisible(protectionSupported);
+    std::string ignored;
+    if (!ReadKeepingFirst(SupportGroup.get(), ignored)) Ed_RogueSupport->SetText("");
+    protectionSupported =
+        SupportGroup->ReadSucceeded() && DecimalOr(Ed_RogueSupport->Text(), 0) == 1;
+    // A flag that did not come tells nothing of the firmware: the switch
+    // stays in sight, greyed and empty, until a later read says.
+    const bool unknown = SupportGroup->ReadFailed();
+    Lab_RogueAP->SetVisible(protectionSupported || unknown);
+    CB_RogueAP->SetVisible(protectionSupported || unknown);
+    if (unknown && !ProtectionGroup) {
+        CB_RogueAP->SetItemIndex(-1);
+        CB_RogueAP->SetEnabled(false);
+    } else if (!unknown && !ProtectionGroup) {
+        CB_RogueAP->SetEnabled(true);
+    }
     if (!protectionSupported || ProtectionGroup) return;
     ProtectionGroup = NewGroup(this, mib::rogueProtectionTable, SVT_SV, 0, 1, "Protection");
     ProtectionGroup->caption = "Rogue AP Protection";
@@ -433,6 +464,13 @@ bool StartWrite(QvSNMPRequest2Edits* group, QvSNMPError* failure) {
 // --- detect ------------------------------------------------------------------------
 
 void TFM_RogueForm::DetectBtnClick(TObject*) {
+    if (idle && ChainBusy() && !DetectWaitTimer->Enabled()) {
+        // The opening's lists are still on their way: the button is greyed
+        // meanwhile, and a click that got through is told why nothing goes.
+        SetPanelText(kListsComing);
+        DetectBtn->SetEnabled(false);
+        return;
+    }
     if (!idle || ChainBusy() || writes_.Running() || detectWrites_.Running() || !DetectGroup ||
         DetectGroup->busy)
         return;
@@ -559,7 +597,8 @@ std::string TFM_RogueForm::ReadOkText() const {
 
 void TFM_RogueForm::ResultRead(QvSNMPRequest2Controls*, QvSNMPError* error) {
     OpeningReadDone();
-    if (CB_Radio->ItemIndex() != 0) DetectBtn->SetEnabled(true);
+    // Not before the AP list is in too.
+    if (CB_Radio->ItemIndex() != 0 && !ChainBusy()) DetectBtn->SetEnabled(true);
     for (TButton* b : {AddBtn, DelBtn, ListDelBtn, Apply_Btn, Cancel_Btn}) b->SetEnabled(true);
     // After an add the AP list is still being read.
     idle = !ChainBusy();
@@ -576,7 +615,7 @@ void TFM_RogueForm::ListRead(QvSNMPRequest2Controls*, QvSNMPError* error) {
                    "Warning", MB_OK | MB_ICONWARNING);
         DetectBtn->SetEnabled(false);
     } else {
-        DetectBtn->SetEnabled(true);
+        DetectBtn->SetEnabled(!ChainBusy());
     }
 }
 
@@ -593,6 +632,8 @@ void TFM_RogueForm::Apply_BtnClick(TObject*) {
     if (protection) writes_.Add(ProtectionGroup.get(), true);
     // Success only once the protection write has been answered too.
     writes_.Start([this](bool ok, const QvSNMPError&) {
+        // A No to the question wrote nothing and is no error.
+        if (!ok && writes_.Declined()) return;
         if (!ok) {
             StatusBar1->SetSimpleText("Set Error!");
             return;
@@ -605,9 +646,18 @@ void TFM_RogueForm::Apply_BtnClick(TObject*) {
 void TFM_RogueForm::Cancel_BtnClick(TObject*) { Close(); }
 
 void TFM_RogueForm::FormCloseQuery(TObject*, bool& canClose) {
-    // A scan, add or delete still on its way does not hold the window: its
-    // answer is given up when the groups go.
-    canClose = true;
+    // Reads and scans give way: their answers are given up when the groups
+    // go. An Apply, Add or Delete still writing holds the window, so that
+    // no change is left half made; a write ends by itself, answered or
+    // timed out.
+    canClose = !Writing();
+}
+
+bool TFM_RogueForm::Writing() const {
+    if (writes_.Running()) return true;
+    for (const QvSNMPRequest2Edits* g : {AddGroup.get(), DelDetectGroup.get(), DelListedGroup.get()})
+        if (g && g->busy && g->lastOperation == 1) return true;
+    return false;
 }
 
 void TFM_RogueForm::FormClose(TObject*, TCloseAction&) {

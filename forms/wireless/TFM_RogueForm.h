@@ -119,6 +119,8 @@ public:
     bool ChainBusy() const;
     bool ApplyRunning() const { return writes_.Running(); }
     bool DetectRunning() const { return detectWrites_.Running(); }
+    // An Apply, Add or Delete is writing: the window stays until it ends.
+    bool Writing() const;
 
 private:
     void SetSixButtons(bool enabled);
@@ -136,6 +138,9 @@ private:
     // Reads again the groups of the opening whose read failed.
     void RereadFailedOpening();
     std::string ReadOkText() const;
+    // Reads a group; true when it was read. The first failure's text (a
+    // read that raised included) goes into failure unless one is there.
+    static bool ReadKeepingFirst(QvSNMPRequest2Controls* group, std::string& failure);
     std::string openingFailure_;
     // The form's own box told the opening's failures; its reads may still run.
     bool openingBoxShown_ = false;

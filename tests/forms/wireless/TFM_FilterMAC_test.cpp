@@ -10,7 +10,11 @@
 #include "forms/wireless/TFM_MACAddr.h"
 #include "tests/forms/wireless/filter_fixture.h"
 #include "ui/ListView.h"
+#include "support/LayoutCheck.h"
 #include "ui/StatusBar.h"
+
+#include <QFontMetrics>
+#include <QWidget>
 
 #include <memory>
 
@@ -106,6 +110,29 @@ TEST_F(MacTable, ListsOnlyTheUsedEntriesNumberedFromOne) {
     SelectUsed(1);
     EXPECT_TRUE(f->Bt_Set->Enabled());
     EXPECT_TRUE(f->Bt_Del->Enabled());
+}
+
+// A failure line in the status panel is readable whole, its time at its
+// widest, and the window still fits a 1024x768 screen.
+TEST_F(MacTable, FailureLineFitsTheStatusPanel) {
+    TFM_FilterMAC* f = Open();
+    f->Show();
+    Application->ProcessMessages();
+    std::string line = f->TableRequest->ReportLine("(SNMPClass) SNMP request timed out!");
+    const size_t at = line.find("Receive at ");
+    ASSERT_NE(at, std::string::npos) << line;
+    line = line.substr(0, at) + "Receive at 12:58:58 PM.";
+    f->StatusBar->Panels()[0]->SetText(line);
+    Application->ProcessMessages();
+    QWidget* bar = f->StatusBar->Widget();
+    // The panel's frame and its text's margins take 8 pixels.
+    const int needed = QFontMetrics(bar->font()).horizontalAdvance(QString::fromStdString(line)) + 8;
+    EXPECT_LE(needed, bar->width()) << line;
+    EXPECT_LE(f->Width(), 1024);
+    EXPECT_LE(f->Height(), 768);
+    EXPECT_EQ(lmrtest::LayoutFaults(*f), std::vector<std::string>{});
+    Grab(f, "filter-mac-failure.png");
+    f->Hide();
 }
 
 TEST_F(MacTable, BandTwoFromTheFilterFormsFlag) {

@@ -151,6 +151,28 @@ TEST_F(FilterForm, UnreadSettingsAreEmptyGreyedAndNotWritten) {
     }
 }
 
+// Nothing read: Apply is greyed and, pressed anyway, says why instead of a
+// raw failure box; a Refresh that reads gives it back.
+TEST_F(FilterForm, ApplyWaitsForSettingsThatWereRead) {
+    ASSERT_TRUE(dev->fault(kArc + "2.4.1.1.1.1", "noSuchName", "get"));
+    TFM_Filter* f = Open();
+    EXPECT_FALSE(f->Bt_Apply->Enabled());
+    ui.Boxes().Clear();
+    ui.Boxes().Answer(mrYes);
+    f->Bt_ApplyClick(nullptr);
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_EQ(f->StatusBar->SimpleText(),
+              "The settings could not be read: Refresh reads them again.");
+    EXPECT_TRUE(SetLog().empty());
+    EXPECT_TRUE(waits.empty());
+    dev->clearFaults();
+    f->Bt_Refresh->Click();
+    EXPECT_TRUE(f->Bt_Apply->Enabled());
+    EXPECT_EQ(f->StatusBar->SimpleText(), "");
+    f->Bt_ApplyClick(nullptr);
+    EXPECT_EQ(waits.size(), 1u);
+}
+
 TEST_F(FilterForm, BothBandsShowTheConnectionBetweenThemAlike) {
     TFM_Filter* f = OpenBothBands();
     EXPECT_EQ(f->TS_80211g->Caption(), "IEEE 802.11g");

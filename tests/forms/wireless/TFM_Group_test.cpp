@@ -222,6 +222,57 @@ TEST_F(GroupForm, UnansweredRefreshEmptiesTheSettings) {
     EXPECT_TRUE(f->Ed_UsrL->Enabled());
 }
 
+// Load balancing off: the limit the device holds cannot be changed, so an
+// unchanged Apply neither checks it nor writes anything else in its place,
+// however often it is pressed.
+TEST_F(GroupForm, LimitTheUserCannotChangeIsNeitherCheckedNorZeroed) {
+    ASSERT_TRUE(dev->poke(kAp + "2.6.1.0", "0"));
+    ASSERT_TRUE(dev->poke(kAp + "2.6.2.0", "99"));
+    TFM_Group* f = Open();
+    ASSERT_EQ(f->CB_LoadB->Text(), "Disable");
+    ASSERT_EQ(f->Ed_UsrL->Text(), "99");
+    ASSERT_TRUE(f->Ed_UsrL->ReadOnly());
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        ui.Boxes().Clear();
+        waits.clear();
+        f->Bt_ApplyClick(nullptr);
+        EXPECT_EQ(ui.Boxes().Count(), 0);
+        EXPECT_EQ(f->Ed_UsrL->Text(), "99");
+        EXPECT_EQ(SetLog(), (std::vector<std::string>{"2.6.1.0", "2.6.4.0"}));
+        EXPECT_EQ(dev->peek(kAp + "2.6.2.0"), "99");
+        EXPECT_EQ(waits.size(), 1u);
+        EXPECT_EQ(Status(f->StatusBar), "Setting OK!");
+    }
+    // Switched on, the limit is the user's again and checked.
+    Choose(f->CB_LoadB, "Enable");
+    ui.Boxes().Clear();
+    f->Bt_ApplyClick(nullptr);
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_EQ(ui.Boxes().Last().text, "Please input a number between 0 and 64.");
+    EXPECT_TRUE(SetLog().empty());
+}
+
+// Nothing of the settings read: Apply is greyed and, pressed anyway, says
+// why instead of a raw failure box; Refresh reads again and gives it back.
+TEST_F(GroupForm, ApplyWaitsForSettingsThatWereRead) {
+    ASSERT_TRUE(dev->fault(kAp + "2.6.5.0", "noSuchName", "get"));
+    TFM_Group* f = Open();
+    EXPECT_FALSE(f->Bt_Apply->Enabled());
+    ui.Boxes().Clear();
+    f->Bt_ApplyClick(nullptr);
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_EQ(Status(f->StatusBar), "The settings could not be read: Refresh reads them again.");
+    EXPECT_TRUE(SetLog().empty());
+    EXPECT_TRUE(waits.empty());
+    dev->clearFaults();
+    f->Bt_RefreshClick(nullptr);
+    EXPECT_TRUE(f->Bt_Apply->Enabled());
+    EXPECT_EQ(Status(f->StatusBar), "");
+    f->Bt_ApplyClick(nullptr);
+    EXPECT_EQ(SetLog(), (std::vector<std::string>{"2.6.1.0", "2.6.2.0", "2.6.4.0"}));
+}
+
 // A failed read is shown, each where its group reports; the other group is
 // still read, and both can be read again.
 TEST_F(GroupForm, FailedReadAtCreationIsShownAndRefreshReadsAgain) {

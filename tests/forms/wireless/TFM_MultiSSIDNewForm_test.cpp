@@ -10,6 +10,8 @@
 #include "ui/Menu.h"
 #include "tests/forms/admin/admin_fixture.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -476,7 +478,12 @@ TEST_F(MultiSsidNewForm, NoSaveWithoutTheTable) {
     const auto before = Snapshot(FormObjects());
     SetLog();
     ui.Boxes().Clear();
+    // Save reads the table again first; still unanswered, nothing goes out.
+    ASSERT_TRUE(dev->fault(kAp + "2.9.2.1.2", "timeout", "get", 1500));
     Save();
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    ASSERT_TRUE(form->SsidTable->ReadFailed());
     EXPECT_TRUE(SetLog().empty());
     EXPECT_EQ(Snapshot(FormObjects()), before);
     EXPECT_FALSE(Panel().empty());
@@ -753,6 +760,175 @@ TEST_F(MultiSsidNewForm, ClosesAfterAFailedTableRead) {
     EXPECT_FALSE(Panel().empty());
     EXPECT_TRUE(form->CloseQuery());
     dev->clearFaults();
+}
+
+// A save whose write times out: the re-read after it gets its own try, so
+// the list shows what the device holds (the held write was never applied)
+// and the entry keeps what the user typed, ready for another Save.
+TEST_F(MultiSsidNewForm, TimedOutSaveKeepsTheTableAndTheTypedEntry) {
+    Poke(Cell(6, 1), "1");
+    Open();
+    Entry(1);
+    const std::string held = Peek(Cell(3, 1));
+    form->Ed_SSID->SetText("Guest-2x");
+    form->SsidTable->request.Timeout = 100;
+    form->SsidTable->request.Retries = 0;
+    ASSERT_TRUE(dev->fault(kAp + Cell(3, 1), "timeout", "set", 1500));
+    Save();
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    Idle();
+    EXPECT_TRUE(form->SsidTable->ReadSucceeded());
+    EXPECT_EQ(form->MulSSIDListView->Items().Count(), 8);
+    EXPECT_EQ(Cell(form->MulSSIDListView->Items()[1], 3), held);
+    EXPECT_EQ(form->Ed_SSID->Text(), "Guest-2x");
+    EXPECT_TRUE(form->Ed_SSID->Enabled());
+    EXPECT_TRUE(form->SaveButton->Enabled());
+    EXPECT_NE(Panel(), "Get OK!");
+    EXPECT_FALSE(Panel().empty());
+    EXPECT_TRUE(form->CloseQuery());
+}
+
+// With VLAN on, the Multi-SSID box is greyed (VLAN needs it) but the VLAN
+// box stays the user's, so both can be switched off again.
+TEST_F(MultiSsidNewForm, VlanOnLeavesItsOwnBoxUsable) {
+    Poke("2.9.1.1.1.0", "1");
+    Open();
+    ASSERT_TRUE(form->CB_VLanState->Checked());
+    EXPECT_TRUE(form->IfEnabMuSSID->Checked());
+    EXPECT_FALSE(form->IfEnabMuSSID->Enabled());
+    EXPECT_TRUE(form->CB_VLanState->Enabled());
+    EXPECT_TRUE(QvControlEditable(form->CB_VLanState));
+    form->CB_VLanState->Click();
+    EXPECT_FALSE(form->CB_VLanState->Checked());
+    EXPECT_TRUE(form->IfEnabMuSSID->Enabled());
+    EXPECT_TRUE(QvControlEditable(form->IfEnabMuSSID));
+    // Multi-SSID off too: both boxes can still be switched on again.
+    form->IfEnabMuSSID->Click();
+    ASSERT_FALSE(form->IfEnabMuSSID->Checked());
+    EXPECT_TRUE(QvControlEditable(form->IfEnabMuSSID));
+    EXPECT_TRUE(QvControlEditable(form->CB_VLanState));
+    form->CB_VLanState->Click();
+    EXPECT_TRUE(form->CB_VLanState->Checked());
+    EXPECT_TRUE(form->IfEnabMuSSID->Checked());
+    EXPECT_FALSE(form->IfEnabMuSSID->Enabled());
+    EXPECT_TRUE(QvControlEditable(form->CB_VLanState));
+}
+
+// The priority state and the accounting settings are optional: a device
+// that lacks them hides their rows without a word; one that does not
+// answer shows them greyed and empty, and the next Save reads them again.
+TEST_F(MultiSsidNewForm, OptionalRowsHideOnlyWhenTheDeviceLacksThem) {
+    struct Case {
+        const char* mode;
+        bool shown;
+    } cases[] = {{"noSuchName", false}, {"timeout", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        form.reset();
+        dev->reset();
+        Prepare();
+        ui.Boxes().Clear();
+        // Held longer than the read's tries take together.
+        ASSERT_TRUE(dev->fault(kAp + "2.9.4.1.1.1", c.mode, "get", 3000));
+        ASSERT_TRUE(dev->fault(kAp + "2.5.1.1.8.1", c.mode, "get", 3000));
+        Open();
+        dev->clearFaults();
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        Idle();
+        EXPECT_EQ(form->CheckBox_Priority->Visible(), c.shown);
+        EXPECT_EQ(form->PrioritySupported, c.shown);
+        EXPECT_EQ(form->AccountSupported, c.shown);
+        if (c.shown) {
+            EXPECT_FALSE(form->CheckBox_Priority->Enabled());
+            EXPECT_FALSE(form->CheckBox_Priority->Checked());
+            EXPECT_FALSE(form->CB_AcntMode->Enabled());
+            EXPECT_EQ(form->CB_AcntMode->ItemIndex(), -1);
+            EXPECT_NE(Panel(), "Get OK!");
+        } else {
+            EXPECT_EQ(ui.Boxes().Count(), 0);
+            EXPECT_EQ(Panel(), "Get OK!");
+        }
+        // Save reads again what failed: then the rows are the device's.
+        Entry(2);
+        ui.Boxes().Answer(mrYes);
+        Save();
+        EXPECT_EQ(form->CheckBox_Priority->Visible(), c.shown);
+        if (c.shown) {
+            EXPECT_TRUE(form->Priority->ReadSucceeded());
+            EXPECT_TRUE(form->CheckBox_Priority->Enabled());
+            EXPECT_TRUE(form->Account->ReadSucceeded());
+        }
+    }
+}
+
+// A table that could not be read shows no choice in the boxes the entry
+// rules fill from it: no "64 Bits", "None" or "HEX" of the form's own.
+TEST_F(MultiSsidNewForm, UnreadTableShowsNoChoice) {
+    Open();
+    form->SsidTable->request.Timeout = 30;
+    form->SsidTable->request.Retries = 0;
+    ASSERT_TRUE(dev->fault(kAp + "2.9.2.1.2", "timeout", "get", 1500));
+    Save(); // the primary's VLAN tag, then the re-read that fails
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    ASSERT_TRUE(form->SsidTable->ReadFailed());
+    for (int entry : {0, 2}) {
+        SCOPED_TRACE(entry);
+        form->CB_Idx->ChooseItem(entry);
+        for (TComboBox* c : {form->CB_KeySize, form->CB_Sec, form->CB_SecShow, form->CB_KeyType,
+                             form->CB_IdxTmp, form->CB_CipherType}) {
+            EXPECT_EQ(c->ItemIndex(), -1) << c->Name();
+            EXPECT_EQ(c->Text(), "") << c->Name();
+        }
+    }
+}
+
+// Save reads an unread table again before it goes on; a device that stays
+// silent holds the window for about one ordinary time-out, not the table's
+// own long one.
+TEST_F(MultiSsidNewForm, SaveWaitsForTheTableNoLongerThanAnOrdinaryTimeOut) {
+    Open();
+    const int own = form->SsidTable->request.Timeout;
+    form->SsidTable->request.Timeout = 30;
+    form->SsidTable->request.Retries = 0;
+    ASSERT_TRUE(dev->fault(kAp + "2.9.2.1.2", "timeout", "get", 1500));
+    Save(); // the primary's VLAN tag, then the re-read that fails
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    ASSERT_TRUE(form->SsidTable->ReadFailed());
+    form->SsidTable->request.Timeout = own;
+    form->SsidTable->request.Retries = 1;
+    ASSERT_TRUE(dev->fault(kAp + "2.9.2.1.2", "timeout", "next", 30000));
+    QElapsedTimer clock;
+    clock.start();
+    form->SaveButtonClick(nullptr);
+    EXPECT_LT(clock.elapsed(), 6000);
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    Idle();
+    EXPECT_EQ(form->SsidTable->request.Timeout, own);
+}
+
+// A group the opening could not read is read again by the next Save (the
+// form has no Refresh): read now, it is the user's and goes out with it.
+TEST_F(MultiSsidNewForm, SaveReadsAgainWhatTheOpeningMissed) {
+    ASSERT_TRUE(dev->fault(kAp + "2.5.1.1.6", "noSuchName", "get"));
+    Open();
+    ASSERT_TRUE(form->GroupKey->ReadFailed());
+    dev->clearFaults();
+    Entry(2);
+    EXPECT_FALSE(form->Ed_GrpKey->Enabled());
+    ui.Boxes().Clear();
+    SetLog();
+    Save();
+    EXPECT_TRUE(form->GroupKey->ReadSucceeded());
+    EXPECT_EQ(form->Ed_GrpKey->Text(), Peek("2.5.1.1.6.0"));
+    EXPECT_TRUE(form->Ed_GrpKey->Enabled());
+    for (const auto& text : Texts()) EXPECT_EQ(text.find("could not be read"), std::string::npos);
+    const auto log = SetLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "2.5.1.1.6.0"), log.end());
+    EXPECT_EQ(Panel(), "Get OK!");
 }
 
 // The table on its way does not hold the form: closing gives the read up.

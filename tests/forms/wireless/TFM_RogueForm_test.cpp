@@ -227,11 +227,14 @@ TEST_F(RogueForm, AddAndDeleteMoveEntriesByTheirIndex) {
         (f->*s.click)(nullptr);
         EXPECT_EQ(Panel(), s.busyText);
         EXPECT_FALSE(f->idle);
-        EXPECT_TRUE(f->CloseQuery());
-        // Once the command is answered its reads are on their way.
+        // The command is being written: the window waits for it.
+        EXPECT_FALSE(f->CloseQuery());
+        // Once the command is answered its reads are on their way, and
+        // reads do not hold the window.
         QvSNMPRequest2Edits* command = (f->*s.group).get();
         ASSERT_TRUE(PumpUntil([command] { return !command->busy; }, 8000));
         EXPECT_EQ(Panel(), s.doneText);
+        EXPECT_TRUE(f->CloseQuery());
         ASSERT_TRUE(Settle());
         EXPECT_EQ(SetLog(), std::vector<std::string>{s.oid});
         EXPECT_EQ(Captions(f->RogueListView), s.result);
@@ -468,6 +471,89 @@ TEST_F(RogueForm, ClosingDoesNotWaitForAScan) {
     EXPECT_TRUE(f->DetectGroup->busy);
     form.reset();
     dev->clearFaults();
+}
+
+// Masks that were not read: no BSS type shows chosen, an Apply asks about
+// what really stays (the three masks, not the whole panel), a No writes
+// nothing and says neither error nor success, a Yes writes the rest.
+TEST_F(RogueForm, UnreadMasksAreNamedAndANoSaysNothing) {
+    ASSERT_TRUE(dev->fault(kAp + "2.10.2.0", "noSuchName", "get"));
+    TFM_RogueForm* f = Open();
+    ASSERT_FALSE(f->MasksRead());
+    EXPECT_EQ(f->BSSTypRadGrp->ItemIndex(), -1);
+    ui.Boxes().Clear();
+    SetLog();
+    const std::string shown = f->StatusBar1->SimpleText();
+    ui.Boxes().Answer(mrNo);
+    f->Apply_BtnClick(nullptr);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    const std::string question = ui.Boxes().Last().text;
+    EXPECT_NE(question.find("BSS Type, Band and Security"), std::string::npos) << question;
+    EXPECT_EQ(question.find("Rogue AP Detection"), std::string::npos) << question;
+    EXPECT_EQ(f->StatusBar1->SimpleText(), shown);
+    EXPECT_NE(f->StatusBar1->SimpleText(), "Set Error!");
+    EXPECT_TRUE(SetLog().empty());
+    EXPECT_TRUE(waits.empty());
+    ui.Boxes().Answer(mrYes);
+    f->Apply_BtnClick(nullptr);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(SetLog(), std::vector<std::string>{"2.10.5.0"});
+    EXPECT_EQ(f->StatusBar1->SimpleText(), "Set Success!");
+    EXPECT_EQ(waits.size(), 1u);
+}
+
+// An Apply still writing holds the window; once it is answered the window
+// may go.
+TEST_F(RogueForm, ClosingWaitsForAnApplyThatWrites) {
+    TFM_RogueForm* f = Open();
+    ASSERT_TRUE(dev->fault(kAp + "2.10.5.0", "timeout", "set", 1500));
+    f->Apply_BtnClick(nullptr);
+    ASSERT_TRUE(f->ApplyRunning());
+    EXPECT_FALSE(f->CloseQuery());
+    ASSERT_TRUE(Settle(15000));
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    EXPECT_TRUE(f->CloseQuery());
+}
+
+// A group the opening could not read is read again by Detect with the
+// ordinary time-out: a device that stays silent holds the window for about
+// one ordinary time-out, not the scan's long one.
+TEST_F(RogueForm, DetectReadsAgainWithinTheOrdinaryTimeOut) {
+    TFM_RogueForm* f = Open();
+    ASSERT_TRUE(dev->fault(kAp + "2.10.4.1.2.0", "noSuchName", "get"));
+    f->AddGroup->Read();
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(f->AddGroup->ReadFailed());
+    ASSERT_TRUE(dev->clearFaults());
+    ASSERT_TRUE(dev->fault(kAp + "2.10.4.1.2.0", "timeout", "get", 30000));
+    QElapsedTimer clock;
+    clock.start();
+    f->DetectBtnClick(nullptr);
+    const qint64 frozen = clock.elapsed();
+    EXPECT_LT(frozen, 6000);
+    ASSERT_TRUE(dev->clearFaults());
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    ASSERT_TRUE(Settle(30000));
+    f->DetectWaitTimer->SetEnabled(false);
+}
+
+// Detect pressed while the opening's lists are still on their way: the
+// button is greyed meanwhile, and a click says why nothing goes out.
+TEST_F(RogueForm, DetectWaitsForTheOpeningsLists) {
+    form.reset(NewForm<TFM_RogueForm>(Application));
+    TFM_RogueForm* f = form.get();
+    ASSERT_TRUE(f->ChainBusy());
+    EXPECT_FALSE(f->DetectBtn->Enabled());
+    SetLog();
+    f->DetectBtnClick(nullptr);
+    EXPECT_EQ(Panel(), "Reading the lists... Detect when they are in.");
+    EXPECT_TRUE(f->idle);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(SetLog().empty());
+    EXPECT_TRUE(f->DetectBtn->Enabled());
+    EXPECT_EQ(Panel(), "Get OK!");
 }
 
 // With the device's BSS type "Both" the WPA boxes are usable at once.
