@@ -5,6 +5,7 @@
 #include "forms/admin/TFM_DevInfo.h"
 
 #include "binding/QvSNMPRequest2Edits.h"
+#include "binding/QvWaitIdle.h"
 #include "forms/admin/TClientInformation.h"
 #include "forms/admin/TFM_Static.h"
 #include "ui/Menu.h"
@@ -193,7 +194,11 @@ TEST_F(DevInfo, AFailedReadIsShownAndTheFormStillCloses) {
         // The rest is read (or, on a silent device, not asked at all).
         EXPECT_EQ(f->Ed_SSIDa->Text().empty(), silent);
         EXPECT_EQ(f->Ed_SSIDa->Enabled(), !silent);
-        EXPECT_EQ(f->GB_APStatus->Visible(), !silent);
+        // The optional box is no fact about the firmware when the device did
+        // not answer: it stays in sight, greyed and empty.
+        EXPECT_TRUE(f->GB_APStatus->Visible());
+        EXPECT_EQ(f->Ed_CPU->Enabled(), !silent);
+        EXPECT_EQ(f->Ed_CPU->Text().empty(), silent);
         dev->clearFaults();
         ASSERT_TRUE(dev->waitUntilAnswering());
         ui.Boxes().Clear();
@@ -205,6 +210,102 @@ TEST_F(DevInfo, AFailedReadIsShownAndTheFormStillCloses) {
         f->Close();
         form.reset();
     }
+}
+
+// "Super G Mode" speaks only of values that were read: a read that did not
+// answer leaves it empty and greyed (never "Enabled" for a device that holds
+// Disable), and the Refresh that reads it shows the text at once.
+TEST_F(DevInfo, SuperGTextIsEmptyUntilItsInputsAreRead) {
+    const struct {
+        const char* name;
+        const char* turbo;
+        const char* rptToSuper;
+        std::string silentOn; // the object whose read times out
+        const char* shown;    // once read
+    } cases[] = {
+        {"Super G value", "0", "1", kSuperValue, "Disabled"},
+        {"band status", "2", "1", kChannel, "Super G with Dynamic Turbo"},
+        {"AP mode", "2", "0", kApMode, "Enabled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->ED_Turbomode->SetText(c.turbo);
+        main->Ed_RptModeToSuper->SetText(c.rptToSuper);
+        ASSERT_TRUE(dev->poke(kSuperValue, "4")); // Disable
+        ASSERT_TRUE(dev->poke(kApMode, "4"));     // repeater
+        ASSERT_TRUE(dev->poke(kChannel, "6"));
+        ASSERT_TRUE(dev->poke(kStatusSuper, "3"));
+        ASSERT_TRUE(dev->fault(c.silentOn, "timeout", "get", 3000));
+        TFM_DevInfo* f = Open();
+        EXPECT_EQ(f->Ed_SupModusa->Text(), "");
+        EXPECT_FALSE(f->Ed_SupModusa->Enabled());
+        EXPECT_FALSE(f->StatusBar->SimpleText().empty());
+        ASSERT_TRUE(dev->clearFaults());
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        ui.Boxes().Clear();
+        f->Bt_Refa->Click();
+        EXPECT_EQ(f->Ed_SupModusa->Text(), c.shown);
+        EXPECT_TRUE(f->Ed_SupModusa->Enabled());
+        EXPECT_EQ(f->StatusBar->SimpleText(), "");
+        EXPECT_EQ(ui.Boxes().Count(), 0);
+        form.reset();
+        ui.Boxes().Clear();
+    }
+}
+
+// The CPU and memory box is optional: firmware that refuses the objects has
+// no box and hears no word of it, at any opening and on Refresh; a device
+// that does not answer shows the box greyed and empty with the failure told,
+// and Refresh reads it again.
+TEST_F(DevInfo, TheLoadBoxIsAbsentOnlyWhenTheFirmwareLacksIt) {
+    for (int opening = 0; opening < 2; ++opening) {
+        ASSERT_TRUE(dev->fault(kCpuMem, "noSuchName", "get"));
+        TFM_DevInfo* f = Open();
+        f->Bt_Refa->Click();
+        for (int k = 0; k < 20; ++k)
+            Application->ProcessMessages();
+        EXPECT_EQ(ui.Boxes().Count(), 0) << ui.Boxes().Last().text;
+        EXPECT_FALSE(f->GB_APStatus->Visible());
+        EXPECT_EQ(f->StatusBar->SimpleText(), "");
+        form.reset();
+        ASSERT_TRUE(dev->clearFaults());
+    }
+
+    ASSERT_TRUE(dev->fault(kCpuMem, "timeout", "get", 3000));
+    TFM_DevInfo* f = Open();
+    EXPECT_TRUE(f->GB_APStatus->Visible());
+    EXPECT_EQ(f->Ed_CPU->Text(), "");
+    EXPECT_FALSE(f->Ed_CPU->Enabled());
+    EXPECT_EQ(f->Ed_SSIDa->Text(), "LMR-Lab");
+    EXPECT_EQ(ui.Boxes().Count(), 1);
+    ASSERT_TRUE(dev->clearFaults());
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    ui.Boxes().Clear();
+    f->Bt_Refa->Click();
+    EXPECT_TRUE(f->GB_APStatus->Visible());
+    EXPECT_EQ(f->Ed_CPU->Text(), "7");
+    EXPECT_TRUE(f->Ed_CPU->Enabled());
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_EQ(f->StatusBar->SimpleText(), "");
+}
+
+// Opening on a silent device with the AP mode asked for costs about one
+// time-out, not one for the reads and another for the AP mode's answer.
+TEST_F(DevInfo, OpeningOnASilentDeviceTakesOneTimeOut) {
+    main->ED_Turbomode->SetText("2");
+    main->Ed_RptModeToSuper->SetText("0");
+    ASSERT_TRUE(dev->fault(kAP, "timeout", "any", 6000));
+    QElapsedTimer t;
+    t.start();
+    TFM_DevInfo* f = Open();
+    const qint64 ms = t.elapsed();
+    ASSERT_NE(f->ApModeRequest, nullptr);
+    const qint64 bound = QvReplyBoundMs(f->Band1Request->request);
+    EXPECT_LT(ms, bound + bound / 2) << "one time-out is " << bound << " ms";
+    EXPECT_EQ(f->Ed_SupModusa->Text(), "");
+    EXPECT_FALSE(f->ApModeRequest->busy);
+    dev->clearFaults();
+    EXPECT_TRUE(dev->waitUntilAnswering());
 }
 
 // The Status commands open the three forms modally once they are registered
