@@ -13,6 +13,9 @@
 #include "ui/PageControl.h"
 #include "ui/StatusBar.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <memory>
 
 namespace statustest {
@@ -341,6 +344,58 @@ TEST_F(DevInfo, StatusCommandsOpenTheForms) {
                                                commands[2].caption}));
     EXPECT_EQ(ui.Boxes().Count(), 0);
     EXPECT_TRUE(dev->takeSetLog().size() == 1); // the client form's acquire only
+}
+
+} // namespace
+} // namespace statustest
+
+namespace statustest {
+namespace {
+
+void PressEscapeOn(QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    QApplication::sendEvent(w, &release);
+}
+
+// A box over the form (a read that failed on Refresh) is answered: the form
+// is the active window again, and Escape closes it. The boxes are real ones.
+TEST_F(DevInfo, AfterABoxTheFormHasTheFocusBackAndEscapeClosesIt) {
+    TFM_DevInfo* f = Open();
+    bool boxSeen = false, activeAgain = false;
+    QWidget* keyTarget = nullptr;
+    ui.NextModal([&](TForm*) {
+        f->Bt_Refa->Widget()->setFocus();
+        Application->ProcessMessages();
+        ASSERT_EQ(QApplication::activeWindow(), f->Widget()->window());
+        ASSERT_TRUE(dev->fault(kAP + ".4.1.1.4.0", "noSuchName", "get"));
+        // The device group is read again only once it failed: fail it first.
+        f->DeviceRequest->Read();
+        MessageSink* recording = SetMessageSink(nullptr); // boxes on screen
+        QTimer::singleShot(300, [&] {
+            if (QWidget* box = QApplication::activeModalWidget(); box && box != f->Widget()) {
+                boxSeen = true;
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+                QApplication::sendEvent(box, &enter);
+            }
+        });
+        f->Bt_Refa->Click();
+        SetMessageSink(recording);
+        for (int k = 0; k < 20; ++k)
+            Application->ProcessMessages();
+        activeAgain = QApplication::activeWindow() == f->Widget()->window();
+        // The key goes where the keyboard is: nowhere when no window has it.
+        keyTarget = QApplication::focusWidget();
+        if (keyTarget) PressEscapeOn(keyTarget);
+        QTimer::singleShot(0, f->Widget(), [f] { f->SetModalResult(mrOk); });
+    });
+    const TModalResult result = f->ShowModal();
+    dev->clearFaults();
+    EXPECT_TRUE(boxSeen);
+    EXPECT_TRUE(activeAgain);
+    EXPECT_NE(keyTarget, nullptr);
+    EXPECT_EQ(result, mrCancel) << "Escape did not reach the form";
 }
 
 } // namespace
