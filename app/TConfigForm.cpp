@@ -49,6 +49,7 @@ void TConfigForm::GrowClientTo(const TControl* panel) {
 TSNMPEditorPanel* TConfigForm::AddEditorPanel(QvSNMPRequest2Edits* group) {
     TakeGroup(group, 1);
     auto* panel = new TSNMPEditorPanel(this, group);
+    panel_ = panel;
     panel->AttachToForm(this);
     GrowClientTo(panel);
     return panel;
@@ -59,6 +60,7 @@ TSNMPListViewPanel* TConfigForm::AddListViewPanel(QvSNMPRequest2Edits* group, in
                                                   const char* deleteName) {
     TakeGroup(group, 2);
     auto* panel = new TSNMPListViewPanel(this, group);
+    panel_ = panel;
     panel->AttachToForm(this);
     if (addName) panel->SetAddStatus(addColumn, addName);
     if (deleteName) panel->SetDeleteStatus(deleteColumn, deleteName);
@@ -82,7 +84,10 @@ void TConfigForm::Refresh() {
     if (current_) current_->request.Alive = 0;
     current_ = group;
     current_->request.Alive = 1;
-    current_->Read();
+    if (panel_ && panel_->Group == current_)
+        panel_->Refresh();
+    else
+        current_->Read();
 }
 
 void TConfigForm::Dispatch(TMessage& message) {

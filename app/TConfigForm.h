@@ -10,6 +10,7 @@
 class QvSNMPRequest2Edits;
 class TSNMPEditorPanel;
 class TSNMPListViewPanel;
+class TSNMPPanel;
 
 class TConfigForm : public TForm {
 public:
@@ -40,5 +41,6 @@ private:
     std::uint8_t formType_ = 0;
     std::vector<QvSNMPRequest2Edits*> groups_;
     QvSNMPRequest2Edits* current_ = nullptr;
+    TSNMPPanel* panel_ = nullptr; // reads its group with a bound
     bool refreshDeferred_ = false;
 };

@@ -6,11 +6,13 @@
 #include "base/Exception.h"
 #include "binding/QvFailureCapture.h"
 #include "binding/QvSNMPRequest2Edits.h"
+#include "binding/QvWaitIdle.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 bool TSNMPPanel::RunReporting(QvSNMPRequest2Edits* group, const std::function<void()>& operation) {
@@ -62,8 +64,45 @@ TSNMPPanel::TSNMPPanel(TWinControl* owner, TMsgPanel* sharedMsg, QvSNMPRequest2E
     SetHeight(0);
 }
 
+std::uint32_t TSNMPPanel::OrdinaryBoundMs() {
+    const QvSNMPRequest ordinary;
+    return QvReplyBoundMs(ordinary);
+}
+
+namespace {
+
+// While it lives, what group sends is answered within one ordinary
+// time-out or given up by the request itself: one send, no retry that
+// could reach the device after the user was told it failed.
+class OrdinaryBound {
+public:
+    explicit OrdinaryBound(QvSNMPRequest& r)
+        : r_(r), timeout_(r.Timeout), retries_(r.Retries) {
+        const std::uint32_t bound = TSNMPPanel::OrdinaryBoundMs();
+        if (QvReplyBoundMs(r) <= bound) return;
+        r.Timeout = static_cast<int>(std::max<std::uint32_t>(bound / 10, 1));
+        r.Retries = 0;
+    }
+    ~OrdinaryBound() {
+        r_.Timeout = timeout_;
+        r_.Retries = retries_;
+    }
+    OrdinaryBound(const OrdinaryBound&) = delete;
+    OrdinaryBound& operator=(const OrdinaryBound&) = delete;
+
+private:
+    QvSNMPRequest& r_;
+    int timeout_, retries_;
+};
+
+} // namespace
+
 void TSNMPPanel::Refresh() {
     if (!Group) return;
+    // A walk of a table is many exchanges, each bounded by the request.
+    const std::uint8_t kind = Group->request.vars.ItemType;
+    std::optional<OrdinaryBound> bound;
+    if (kind == SVT_SV || kind == MVT_SV) bound.emplace(Group->request);
     // A failed read reports itself in the memo; a raised failure of a read
     // that did not end that way is reported here.
     try {
@@ -109,6 +148,7 @@ void TSNMPPanel::SetValues(TObject* sender) {
             unread = true;
             Group->ReportToStatusBar(Group->LastReadFailure().Message);
         } else {
+            OrdinaryBound bound(Group->request);
             Group->Write(false, false, "", nullptr);
         }
     });
@@ -127,8 +167,11 @@ void TSNMPPanel::CheckAll(TObject*) {
     if (!edits) return;
     // A row out of sight, or one the user cannot edit (greyed, not read), is
     // not picked up by a check of everything.
+    // Nor is any row while the read that fills it is still out.
+    const bool reading = Group && Group->ReadState() == QvReadState::Running;
     for (const PanelRow& row : edits->Rows)
-        if (row.check->Enabled() && row.check->Visible() && QvControlEditable(row.value))
+        if (!reading && row.check->Enabled() && row.check->Visible() &&
+            QvControlEditable(row.value))
             row.check->SetChecked(true);
     Buttons->SetCheckedBtn->SetEnabled(edits->AnyShownChecked());
     if (edits->Buttons() && edits->Buttons() != Buttons)

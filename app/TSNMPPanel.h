@@ -3,6 +3,7 @@
 // with a message area below the content that receives the group's reports.
 #include "ui/Widgets.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -31,7 +32,12 @@ public:
     void SetEdits(TEditsPanel* edits) { edits_ = edits; }
     bool OwnsMsg() const { return ownMsg_; }
 
+    // Reads the group; a read the device leaves unanswered ends (failed,
+    // told in the memo) after one ordinary time-out, whatever the group's
+    // own time-out, and sends no retry after that.
     void Refresh();
+    // One ordinary time-out: a request's replies with the session defaults.
+    static std::uint32_t OrdinaryBoundMs();
     void SetValues(TObject* sender);
     void CheckAll(TObject* sender);
     void ClearChecks(TObject* sender);

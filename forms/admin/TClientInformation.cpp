@@ -20,6 +20,8 @@ namespace {
 const char* const kColumns[] = {"Index",  "Client MAC Address", "Band", "Authentication",
                                 "Signal", "Power Saving Mode",  "SSID"};
 constexpr int kSsidColumn = 6;
+// The device's "no such object".
+constexpr int kAbsentCode = -102;
 
 } // namespace
 
@@ -135,6 +137,9 @@ void TClientInformation::FormCreate(TObject*) {
     ClientTableRequest->request.vars = QvSNMPVarList(
         WithSsid ? mib::clientTableSsidVars : mib::clientTableVars, MVT_UMV, 1);
     ClientTableRequest->request.vars.Name = "Client Table";
+    // Optional: firmware without the table is told nothing; a walk that
+    // did not answer is a failure, told, and Refresh detects again.
+    ClientTableRequest->probe = true;
     ClientTableRequest->BindListView(ClientListView, false);
     // Nobody sees the walked table: fitting its columns to every row that
     // arrives would cost more the longer the list grows.
@@ -174,6 +179,11 @@ void TClientInformation::StartDetection() {
 }
 
 void TClientInformation::OnGetClientWritten(QvSNMPRequest2Controls*, QvSNMPError* error) {
+    // Firmware without a client list: nothing to tell, no station.
+    if (error->Code == kAbsentCode) {
+        EndOperation("");
+        return;
+    }
     if (error->Code != 0) {
         EndOperation("Detect timed out!" + error->Message);
         return;
@@ -191,7 +201,7 @@ void TClientInformation::OnGetClientWritten(QvSNMPRequest2Controls*, QvSNMPError
 void TClientInformation::OnClientTableRead(QvSNMPRequest2Controls*, QvSNMPError* error) {
     Busy = false;
     Bt_Rfrsh->SetEnabled(true);
-    SetStatus(error->Message);
+    SetStatus(ClientTableRequest->ReadAbsent() ? "" : error->Message);
     if (error->Code == 0) FillClientList();
     NumOfRecord->SetCaption(ShownCount());
 }

@@ -2,8 +2,8 @@
 
 #include "app/MainUnit.h"
 #include "app/TMainForm.h"
+#include "base/Events.h"
 #include "base/SysUtils.h"
-#include "binding/QvFailureCapture.h"
 #include "binding/QvOptionControls.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "binding/QvWaitIdle.h"
@@ -15,20 +15,12 @@
 #include "ui/StatusBar.h"
 #include "ui/Widgets.h"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
 
-#include "base/Exception.h"
-
 namespace {
-
-// A group whose read failed shows nothing: no "(NULL)", no older value.
-void ShowNothing(QvSNMPRequest2Edits& group) {
-    for (int k = 0; k < group.AssociationCount(); ++k)
-        for (TControl* c : group.Association(k)->controls)
-            if (auto* edit = dynamic_cast<TEdit*>(c)) edit->SetText("");
-}
 
 bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -165,6 +157,7 @@ void TFM_DevInfo::FormCreate(TObject*) {
         ReadGroup(*SuperGRequest);
     }
 
+    std::uint32_t apModeStarted = 0;
     if (apModeRead) {
         ApModeRequest = NewGroup(mib::devApModeVars, MVT_SV);
         ApModeRequest->mode = 1;
@@ -177,7 +170,8 @@ void TFM_DevInfo::FormCreate(TObject*) {
                                        : &mib::devApModeOldList;
         ApModeRequest->AssociateComboBox(0, CB_ApModea);
         FillComboItems(*vars.Item(0)->OptionList, CB_ApModea);
-        ApModeRequest->Read();
+        apModeStarted = GetTickCount();
+        ReadGroup(*ApModeRequest);
     }
 
     if (TabSheetA->TabVisible()) {
@@ -186,21 +180,23 @@ void TFM_DevInfo::FormCreate(TObject*) {
         Band1Request->request.vars.Name = "Band Status";
         Band1Request->AssociateEdits(0, "%s", Ed_SSIDa);
         Band1Request->AssociateEdits(1, "%s", Ed_Channela);
-        Band1Request->AssociateEdits(2, "%s", Ed_SupModa);
+        // With the turbo value read above, the status's own mode is not asked
+        // for, and a failed status read must not empty the value read.
+        if (turboZero)
+            Band1Request->request.vars.Item(mib::devStatusSuperMode)->Access = QvAccess::Invalid;
+        else
+            Band1Request->AssociateEdits(2, "%s", Ed_SupModa);
         Band1Request->AssociateEdits(3, "%s", Ed_DatRata);
         Band1Request->AssociateEdits(4, "%s", Ed_SecLevAutha);
         Band1Request->AssociateEdits(5, "%s", Ed_SecLevPria);
-        // With the turbo value read above, the status's own mode is not asked for.
-        if (turboZero)
-            Band1Request->request.vars.Item(mib::devStatusSuperMode)->Access = QvAccess::Invalid;
         Band1Request->SetStatusBar(StatusBar);
         ReadGroup(*Band1Request);
     }
 
-    // The repeater test needs the AP mode's answer: wait for it (bounded)
-    // rather than decide from a combo box that has not been filled yet.
-    if (ApModeRequest && ApModeRequest->busy)
-        WaitWhileBusy(*ApModeRequest, QvReplyBoundMs(ApModeRequest->request));
+    // The repeater test needs the AP mode's answer: wait for it, but no
+    // longer than its own reply could take from when it was asked, and not
+    // at all once the device has let a read of this opening time out.
+    if (ApModeRequest) WaitForApMode(apModeStarted);
     if (TabSheetA->TabVisible()) DecideSuperGText();
 
     if (TabSheetG->TabVisible()) {
@@ -227,62 +223,65 @@ void TFM_DevInfo::FormCreate(TObject*) {
     DeviceRequest->AssociateEdits(5, "%s", Ed_Gate);
     ReadGroup(*DeviceRequest);
 
-    // Optional objects: the box shows only when the firmware answers for them.
+    // Optional objects: firmware without them has no box; a read that did
+    // not answer shows the box greyed and empty, and Refresh asks again.
     ApStatusRequest = NewGroup(mib::devApStatusVars, SVT_SV);
     ApStatusRequest->request.vars.Name = "AP Status";
+    ApStatusRequest->probe = true;
     ApStatusRequest->AssociateEdits(0, "%s", Ed_CPU);
     ApStatusRequest->AssociateEdits(1, "%s", Ed_Memory);
-    ApStatusReadable = !silent_ && ApStatusRequest->Read() && ApStatusRequest->ReadSucceeded();
-    if (!ApStatusReadable) ShowNothing(*ApStatusRequest);
+    ReadGroup(*ApStatusRequest);
+    ShowApStatus();
+    ReportOutcome();
+}
+
+void TFM_DevInfo::WaitForApMode(std::uint32_t started) {
+    const std::uint32_t bound = QvReplyBoundMs(ApModeRequest->request);
+    const std::uint32_t spent = GetTickCount() - started;
+    bool silent = false;
+    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this))
+        if (g->LastReadFailure().Code == QvTimedOutCode) silent = true;
+    if (!ApModeRequest->busy) return;
+    WaitWhileBusy(*ApModeRequest, silent || spent >= bound ? 0 : bound - spent);
+}
+
+void TFM_DevInfo::ShowApStatus() {
+    // Absent: this firmware has no such objects. Failed: shown, greyed.
+    ApStatusReadable = ApStatusRequest && !ApStatusRequest->ReadAbsent() &&
+                       ApStatusRequest->ReadState() != QvReadState::None;
     GB_APStatus->SetVisible(ApStatusReadable);
     GB_APStatus->SetHeight(ApStatusReadable ? 76 : 0);
     SetClientHeight((ApStatusReadable ? 534 : 454) + StatusBar->Height());
-    // Every group that could be read is shown; the first failure is told.
-    RaiseReadFailure();
 }
 
-bool TFM_DevInfo::ReadGroup(QvSNMPRequest2Edits& group) {
-    bool ok = false;
-    std::string text;
-    int code = 0;
-    if (!silent_) {
-        try {
-            QvReadOrRaise(group);
-            ok = true;
-        } catch (const Exception& e) {
-            text = e.Message();
-            code = e.HelpContext();
-        } catch (const std::exception& e) {
-            text = e.what();
-        }
-    }
-    // Read-only edits have no other reason to be greyed.
-    group.EnableControls(ok);
-    if (ok) return true;
-    ShowNothing(group);
-    if (silent_) return false;
-    // No answer in time: the device is silent, and the other groups are
-    // not asked (each would wait its own time-out).
-    if (code == QvTimedOutCode) silent_ = true;
-    if (failureText_.empty()) {
-        failureText_ = text;
-        failureCode_ = code;
-    }
-    return false;
+void TFM_DevInfo::ReportOutcome() {
+    // The status line tells the latest outcome; a group without a line of
+    // its own is told once in a box.
+    StatusBar->SetSimpleText(QvReadOutcomeText(this, ""));
+    QvShowFirstReadFailure(this);
 }
 
-void TFM_DevInfo::RaiseReadFailure() {
-    silent_ = false;
-    if (failureText_.empty()) return;
-    const std::string text = failureText_;
-    const int code = failureCode_;
-    failureText_.clear();
-    failureCode_ = 0;
-    throw Exception(text, code);
+void TFM_DevInfo::ReadGroup(QvSNMPRequest2Edits& group) {
+    try {
+        group.Read();
+    } catch (const std::exception&) {
+        // The group holds and reports its failure.
+    }
+    if (group.mode == 0 && group.ReadSucceeded()) group.EnableControls(true);
 }
 
 void TFM_DevInfo::DecideSuperGText() {
     const bool turboZero = TMainForm::FieldAsInt(MainForm->ED_Turbomode) == 0;
+    // The text stands for values read: with any of them unread it says
+    // nothing rather than guess.
+    bool read = Band1Request && Band1Request->ReadSucceeded();
+    if (turboZero) read = read && SuperGRequest && SuperGRequest->ReadSucceeded();
+    else if (ApModeRequest) read = read && ApModeRequest->ReadSucceeded();
+    Ed_SupModusa->SetEnabled(read);
+    if (!read) {
+        Ed_SupModusa->SetText("");
+        return;
+    }
     const bool repeater = ApModeRequest && CB_ApModea->ItemIndex() == 3;
     const std::string value = Ed_SupModa->Text();
     if (turboZero || repeater)
@@ -296,18 +295,26 @@ void TFM_DevInfo::DecideSuperGText() {
 
 void TFM_DevInfo::Bt_RefaClick(TObject*) {
     if (!Band1Request) return;
-    ReadGroup(*Band1Request);
-    if (ApStatusRequest && ApStatusReadable && !silent_) ApStatusRequest->Read();
-    // Groups that could not be read are asked again.
-    for (QvSNMPRequest2Edits* g : {SuperGRequest, DeviceRequest})
-        if (g && !g->ReadSucceeded()) ReadGroup(*g);
-    RaiseReadFailure();
+    const std::uint32_t started = GetTickCount();
+    const bool bandFailed = Band1Request->ReadFailed();
+    const bool apStatusRead = ApStatusRequest && ApStatusRequest->ReadSucceeded();
+    // What could not be read is asked again (the optional box included),
+    // and the band and the load are read anew.
+    QvRereadFailed(this);
+    if (!bandFailed) ReadGroup(*Band1Request);
+    if (apStatusRead) ReadGroup(*ApStatusRequest);
+    if (ApModeRequest) WaitForApMode(started);
+    for (QvSNMPRequest2Edits* g : {SuperGRequest, DeviceRequest, ApStatusRequest})
+        if (g && g->ReadSucceeded()) g->EnableControls(true);
+    DecideSuperGText();
+    ShowApStatus();
+    ReportOutcome();
 }
 
 void TFM_DevInfo::Bt_RefgClick(TObject*) {
     if (!Band2Request) return;
     ReadGroup(*Band2Request);
-    RaiseReadFailure();
+    ReportOutcome();
 }
 
 void TFM_DevInfo::FormClose(TObject*, TCloseAction&) {

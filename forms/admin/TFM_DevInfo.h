@@ -2,6 +2,7 @@
 // Status > Device Info: the radio's wireless status per band, the firmware
 // version and MAC address, the Ethernet settings and, where the firmware has
 // them, the CPU and memory load. Read-only; nothing is written.
+#include <cstdint>
 #include <string>
 
 #include "ui/Form.h"
@@ -77,14 +78,13 @@ public:
 private:
     void BuildControls();
     void FreeRequests();
-    // Reads group at once; a failure leaves its edits empty and greyed and
-    // is kept for RaiseReadFailure. After a time-out nothing more is asked
-    // until the next handler.
-    bool ReadGroup(QvSNMPRequest2Edits& group);
-    // Raises the first failure kept (the application shows it).
-    void RaiseReadFailure();
-    bool silent_ = false;
-    std::string failureText_;
-    int failureCode_ = 0;
+    // Reads group; a failure is held and reported by the group (its
+    // controls emptied and greyed).
+    void ReadGroup(QvSNMPRequest2Edits& group);
+    // Waits (bounded) for the AP mode read asked for at started.
+    void WaitForApMode(std::uint32_t started);
+    // The optional box: hidden when absent, shown (greyed if unread) else.
+    void ShowApStatus();
+    void ReportOutcome();
     QvSNMPRequest2Edits* NewGroup(const QvSNMPVar* table, unsigned char kind);
 };

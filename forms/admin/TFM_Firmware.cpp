@@ -225,6 +225,10 @@ bool TFM_Firmware::SendUpgradeCommand() {
     upgradeWrites_.Start([this](bool ok, const QvSNMPError& failure) {
         OnUpgradeWriteDone(ok, failure.Message);
     });
+    // Until the device answers the order, the status line says so (and
+    // counts down), never an earlier success.
+    if (busy_ && upgradeWrites_.Running())
+        Countdown->Start(UpgradeWaitText, QvReplyBoundMs(UpgradeRequest->request));
     if (busy_ && upgradeWrites_.Running()) {
         TFM_Waiting::Run([&](TFM_Waiting& w) {
             w.Countdown = 40;
@@ -236,9 +240,11 @@ bool TFM_Firmware::SendUpgradeCommand() {
 }
 
 void TFM_Firmware::OnUpgradeWriteDone(bool ok, const std::string& text) {
+    Countdown->Stop();
     if (!ok) {
-        StatusBar->SetSimpleText(text);
         EndOrder();
+        StatusBar->SetSimpleText(text);
+        MessageBox(this, UpgradeFailedText + ("\n" + text), "Warning", MB_OK | MB_ICONWARNING);
         return;
     }
     if (RebootSent) {
@@ -252,12 +258,16 @@ void TFM_Firmware::OnUpgradeWriteDone(bool ok, const std::string& text) {
     rebootWrites_.SetShowFailure(false);
     rebootWrites_.AddCommand(UpgradeRequest.get());
     if (!rebootWrites_.Start([this](bool ok2, const QvSNMPError& failure) {
+            Countdown->Stop();
             if (!ok2) {
-                StatusBar->SetSimpleText(failure.Message);
                 EndOrder();
+                StatusBar->SetSimpleText(failure.Message);
+                MessageBox(this, RebootFailedText + ("\n" + failure.Message), "Warning",
+                           MB_OK | MB_ICONWARNING);
                 return;
             }
             EndOrder();
+            StatusBar->SetSimpleText(QvSNMPRequest2Controls::SuccessRecord().Message + "!");
             TFM_Waiting::Run([&](TFM_Waiting& w) {
                 w.Countdown = 30;
                 w.RebootFlag = 1;
@@ -266,5 +276,8 @@ void TFM_Firmware::OnUpgradeWriteDone(bool ok, const std::string& text) {
         })) {
         ShowMessage("Set error!");
         EndOrder();
+        return;
     }
+    if (rebootWrites_.Running())
+        Countdown->Start(RebootWaitText, QvReplyBoundMs(UpgradeRequest->request));
 }

@@ -44,6 +44,13 @@ public:
     // The status bar's count of the seconds left while the fetch is awaited.
     std::unique_ptr<WaitCountdown> Countdown;
     static constexpr const char* FetchWaitText = "Waiting for the device to fetch the image...";
+    static constexpr const char* UpgradeWaitText =
+        "Waiting for the device to take the firmware update order...";
+    static constexpr const char* RebootWaitText =
+        "Waiting for the device to take the restart order...";
+    static constexpr const char* UpgradeFailedText = "The firmware update could not be ordered.";
+    static constexpr const char* RebootFailedText =
+        "The restart that installs the firmware could not be ordered.";
     bool TransferStarted = false;
     bool RebootSent = false;
 

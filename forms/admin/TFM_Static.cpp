@@ -2,7 +2,6 @@
 
 #include "app/MainUnit.h"
 #include "app/TMainForm.h"
-#include "binding/QvFailureCapture.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "mib/StaticVars.h"
 #include "snmp/QvSNMPVar.h"
@@ -10,6 +9,7 @@
 #include "ui/PageControl.h"
 #include "ui/Widgets.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -126,18 +126,12 @@ TEdit* TFM_Static::Counter(const std::string& name) const {
 
 namespace {
 
-// Counters whose read failed show nothing (no "(NULL)", no older count)
-// and are greyed; the failure goes on to the application, which shows it.
+// A failed read is held by its group, which empties and greys its edits.
 void ReadCounters(QvSNMPRequest2Edits& group) {
     try {
-        QvReadOrRaise(group);
-        group.EnableControls(true);
-    } catch (...) {
-        for (int k = 0; k < group.AssociationCount(); ++k)
-            for (TControl* c : group.Association(k)->controls)
-                if (auto* edit = dynamic_cast<TEdit*>(c)) edit->SetText("");
-        group.EnableControls(false);
-        throw;
+        group.Read();
+    } catch (const std::exception&) {
+        // Reported below, once for the form.
     }
 }
 
@@ -161,29 +155,47 @@ void TFM_Static::FormCreate(TObject*) {
         ReadCounters(*group);
         if (b != 0) continue;
 
-        // Optional objects: their row shows only when the firmware answers.
+        // Optional objects: firmware without them has no row; a read that
+        // did not answer shows the row greyed and empty, and Refresh asks
+        // again.
         ByteRequest = new QvSNMPRequest2Edits(this);
         ByteRequest->mode = 0;
+        ByteRequest->probe = true;
         ByteRequest->request.vars = QvSNMPVarList(mib::staticByteVars, MVT_SV, 0);
         ByteRequest->request.vars.Name = "Byte Counts";
         ByteRequest->AssociateEdits(0, "%s", stTransmitedByteCount);
         ByteRequest->AssociateEdits(1, "%s", stReceivedByteCount);
-        BytesReadable = ByteRequest->Read() && ByteRequest->ReadSucceeded();
-        for (TControl* c : std::initializer_list<TControl*>{La_TransmitedBytes,
-                                                            stTransmitedByteCount,
-                                                            La_ReceivedBytes, stReceivedByteCount})
-            c->SetVisible(BytesReadable);
+        ReadCounters(*ByteRequest);
+        ShowByteRow();
     }
+    // One box for whatever could not be read.
+    QvShowFirstReadFailure(this);
+}
+
+void TFM_Static::ShowByteRow() {
+    BytesReadable = ByteRequest && !ByteRequest->ReadAbsent();
+    for (TControl* c : std::initializer_list<TControl*>{La_TransmitedBytes, stTransmitedByteCount,
+                                                        La_ReceivedBytes, stReceivedByteCount})
+        c->SetVisible(BytesReadable);
 }
 
 void TFM_Static::Bt_RfrshAClick(TObject*) {
     if (!Band1Request) return;
-    ReadCounters(*Band1Request);
-    if (ByteRequest && BytesReadable) ByteRequest->Read();
+    const bool countersFailed = Band1Request->ReadFailed();
+    const bool bytesRead = ByteRequest && ByteRequest->ReadSucceeded();
+    // What could not be read is asked again (the optional row included),
+    // and what was read is read anew.
+    QvRereadFailed(this);
+    if (!countersFailed) ReadCounters(*Band1Request);
+    if (bytesRead) ReadCounters(*ByteRequest);
+    ShowByteRow();
+    QvShowFirstReadFailure(this);
 }
 
 void TFM_Static::Bt_RfrshGClick(TObject*) {
-    if (Band2Request) ReadCounters(*Band2Request);
+    if (!Band2Request) return;
+    ReadCounters(*Band2Request);
+    QvShowFirstReadFailure(this);
 }
 
 void TFM_Static::FormClose(TObject*, TCloseAction&) {

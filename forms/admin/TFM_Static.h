@@ -51,4 +51,6 @@ public:
 private:
     void BuildControls();
     void FreeRequests();
+    // The byte-count row: hidden when the firmware lacks it, else shown.
+    void ShowByteRow();
 };

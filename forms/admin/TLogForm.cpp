@@ -207,6 +207,14 @@ void TLogForm::FormCreate(TObject*) {
         ClearRequest->request.vars = QvSNMPVarList(mib::logClearTable, SVT_SV, 0);
         ClearRequest->AssociateComboBox(0, Bt_Clear);
         ClearRequest->caption = "Clear";
+        // On a device that let the opening's first read time out, this read
+        // is refused with that time-out, which the opening's box tells.
+        ClearRequest->OnReadDone = [this, first = true](QvSNMPRequest2Controls* g,
+                                                        QvSNMPError* error) mutable {
+            if (first && silentAtOpening_ && error && error->Code == QvTimedOutCode)
+                g->ReadFailureShown();
+            first = false;
+        };
         ClearRequest->Read();
     } catch (const std::exception& e) {
         if (ClearRequest) ClearRequest->ReadFailureShown();
@@ -216,6 +224,9 @@ void TLogForm::FormCreate(TObject*) {
         std::string text;
         for (const auto& f : failures)
             text += (text.empty() ? "" : "\n") + f;
+        // A silent device refuses every read of the opening with the same
+        // time-out: one box names all that was not read.
+        if (silentAtOpening_) text += std::string("\n") + NotReadText;
         MessageBox(this, text, "Warning", MB_OK | MB_ICONWARNING);
     }
 

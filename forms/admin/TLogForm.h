@@ -81,6 +81,8 @@ private:
     bool awaiting_ = false;
     // The opening's read timed out: the device is taken as silent.
     bool silentAtOpening_ = false;
+    static constexpr const char* NotReadText =
+        "The device did not answer: Get Log, Log Settings and Clear were not read.";
 };
 
 // Loads the log file into the form's list box (kept when the file is

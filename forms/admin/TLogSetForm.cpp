@@ -8,6 +8,7 @@
 #include "ui/StatusBar.h"
 #include "ui/Widgets.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -87,6 +88,17 @@ void TLogSetForm::SettingsReadDone(bool ok, const std::string& failure) {
     std::string text = "The log settings could not be read from the device.";
     if (!failure.empty()) text += " " + failure;
     StatusBar1->SetSimpleText(text);
+    FitStatusText();
+}
+
+void TLogSetForm::FitStatusText() {
+    // The dialog widens (within the screen) until the line is read whole.
+    constexpr int kPadding = 24, kMaxWidth = 1000;
+    TLabel measure(nullptr);
+    measure.SetAutoSize(true);
+    measure.SetCaption(StatusBar1->SimpleText());
+    const int wanted = std::min(kMaxWidth, measure.Width() + kPadding);
+    if (ClientWidth() < wanted) SetClientWidth(wanted);
 }
 
 TLogSetForm::~TLogSetForm() = default;

@@ -44,6 +44,7 @@ public:
 
 private:
     void SetControlsEnabled(bool on);
+    void FitStatusText();
     QvWriteSequence writes_;
     bool settingsRead_ = false;
 };

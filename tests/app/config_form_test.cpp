@@ -6,6 +6,7 @@
 #include "app/TCtrlBtnPanel.h"
 #include "app/TEditsPanel.h"
 #include "app/TSNMPEditorPanel.h"
+#include "app/TMsgPanel.h"
 #include "app/TSNMPListViewPanel.h"
 #include "base/Exception.h"
 #include "mib/DemoRowTable.h"
@@ -177,4 +178,91 @@ TEST_F(ConfigForm, CloseOnASilentDeviceReturnsAtOnce) {
     for (int k = 0; k < 20; ++k)
         Application->ProcessMessages();
     EXPECT_FALSE(readEnded);
+}
+
+namespace {
+
+const QvSNMPVar kWritable[] = {
+    Var(PANELTEST_SYS ".1", "System Description", QvSyntax::DisplayStr, QvAccess::ReadOnly),
+    Var(PANELTEST_SYS ".4", "Contact", QvSyntax::DisplayStr, QvAccess::ReadWrite),
+    Var(PANELTEST_SYS ".5", "Name", QvSyntax::DisplayStr, QvAccess::ReadWrite),
+    Var(PANELTEST_SYS ".6", "Location", QvSyntax::DisplayStr, QvAccess::ReadWrite), End()};
+
+// The Information form's group: asynchronous, 30 s per send, two sends.
+QvSNMPRequest2Edits* LikeInformation(QvSNMPRequest2Edits* g) {
+    g->mode = 1;
+    g->request.Timeout = 3000;
+    g->request.Retries = 1;
+    return g;
+}
+
+} // namespace
+
+// Opened on a silent device: after one ordinary time-out the failure stands
+// in the memo, the unread edits are greyed and empty, Check All picks none
+// of them and Set Checked sends nothing (and asks about no empty item).
+TEST_F(ConfigForm, ASilentDeviceAtOpeningIsToldAndItsRowsGreyed) {
+    lmrtest::SilentPort silent;
+    ASSERT_TRUE(silent.ok());
+    QvSNMPRequest2Edits* g = LikeInformation(NewGroup(form, kWritable, SVT_SV));
+    g->request.Device.Port = silent.port();
+    TSNMPEditorPanel* p = form->AddEditorPanel(g);
+    const std::uint32_t ordinary = TSNMPPanel::OrdinaryBoundMs();
+    ASSERT_LT(ordinary, QvReplyBoundMs(g->request));
+    qint64 failedAfter = -1;
+    session.NextModal([&](TForm* f) {
+        QElapsedTimer t;
+        t.start();
+        QvWaitWhile([&] { return !g->ReadFailed(); }, ordinary + 3000);
+        failedAfter = t.elapsed();
+        ASSERT_TRUE(g->ReadFailed());
+        ASSERT_GE(p->Msg->Memo->Lines().Count(), 1);
+        EXPECT_EQ(p->Msg->Memo->Lines()[0].rfind("Get: ", 0), 0u) << p->Msg->Memo->Lines()[0];
+        for (const PanelRow& row : p->EditsPanel->Rows) {
+            EXPECT_EQ(row.value->Text(), "");
+            EXPECT_FALSE(row.value->Enabled());
+        }
+        p->Buttons->CheckAllBtn->Click();
+        for (const PanelRow& row : p->EditsPanel->Rows)
+            EXPECT_FALSE(row.check->Checked());
+        p->Buttons->SetCheckedBtn->Click();
+        EXPECT_EQ(session.Boxes().Count(), 0) << session.Boxes().Last().text;
+        f->Close();
+    });
+    form->ShowModal();
+    EXPECT_LT(failedAfter, static_cast<qint64>(ordinary) + 1000);
+    EXPECT_EQ(silent.received(), 1); // its retry was given up with it
+}
+
+// Set Checked after the device went silent: the window waits one ordinary
+// time-out, the failure stands in the memo, and the write is given up: no
+// retry of it goes out once the user has been told it failed.
+TEST_F(ConfigForm, ASetTheDeviceLeavesUnansweredIsToldAndNeverSentAgain) {
+    lmrtest::SilentPort silent;
+    ASSERT_TRUE(silent.ok());
+    QvSNMPRequest2Edits* g = LikeInformation(NewGroup(form, kWritable, SVT_SV));
+    g->request.Timeout = 300; // a retry 3 s after the first send
+    TSNMPEditorPanel* p = form->AddEditorPanel(g);
+    const std::uint32_t ordinary = TSNMPPanel::OrdinaryBoundMs();
+    session.NextModal([&](TForm* f) {
+        ASSERT_TRUE(QvWaitWhile([&] { return !g->ReadSucceeded(); }, 5000));
+        g->request.Device.Port = silent.port(); // the device goes silent
+        p->Buttons->CheckAllBtn->Click();
+        QElapsedTimer t;
+        t.start();
+        p->Buttons->SetCheckedBtn->Click();
+        EXPECT_LT(t.elapsed(), static_cast<qint64>(ordinary) + 1000);
+        EXPECT_EQ(session.Boxes().Count(), 0) << session.Boxes().Last().text;
+        ASSERT_GE(p->Msg->Memo->Lines().Count(), 1);
+        const std::string last = p->Msg->Memo->Lines()[p->Msg->Memo->Lines().Count() - 1];
+        EXPECT_EQ(last.rfind("Set: ", 0), 0u) << last;
+        EXPECT_NE(last.find("timed out"), std::string::npos) << last;
+        // Past the moment the request would have sent its retry.
+        QvWaitWhile([] { return true; }, 4500);
+        EXPECT_EQ(silent.received(), 1);
+        EXPECT_EQ(g->mode, 1);
+        EXPECT_EQ(g->request.Retries, 1);
+        f->Close();
+    });
+    form->ShowModal();
 }

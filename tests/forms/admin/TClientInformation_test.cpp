@@ -248,3 +248,47 @@ TEST_F(Clients, FollowsTheFormSize) {
 
 } // namespace
 } // namespace statustest
+
+namespace statustest {
+namespace {
+
+// The client list is optional: firmware that lacks the acquire object or
+// the table shows no station and no failure, and opens no box; a device
+// that does not answer is a failure, told, that Refresh detects again.
+TEST_F(Clients, FirmwareWithoutTheListIsToldNothingASilentDeviceIs) {
+    const struct {
+        const char* name;
+        std::string oid;
+        const char* mode;
+        const char* on;
+        bool told;
+    } cases[] = {
+        {"no acquire object", kAcquire, "noSuchName", "set", false},
+        {"no table", kTable, "noSuchName", "next", false},
+        {"table silent", kTable, "timeout", "next", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dev->fault(c.oid, c.mode, c.on, 2600));
+        TClientInformation* f = Open();
+        ASSERT_TRUE(Settled());
+        for (int k = 0; k < 20; ++k)
+            Application->ProcessMessages();
+        EXPECT_EQ(ui.Boxes().Count(), 0) << ui.Boxes().Last().text;
+        const bool failureTold =
+            !Status().empty() && Status() != QvSNMPRequest2Controls::SuccessRecord().Message;
+        EXPECT_EQ(failureTold, c.told) << Status();
+        EXPECT_EQ(f->NumOfRecord->Caption(), "0");
+        EXPECT_EQ(f->User_ListView->Items().Count(), 0);
+        EXPECT_TRUE(f->Bt_Rfrsh->Enabled());
+        ASSERT_TRUE(dev->clearFaults());
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        f->Bt_Rfrsh->Click();
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(f->NumOfRecord->Caption(), "2");
+        form.reset();
+    }
+}
+
+} // namespace
+} // namespace statustest

@@ -5,6 +5,7 @@
 #include "forms/admin/TFM_DevInfo.h"
 
 #include "binding/QvSNMPRequest2Edits.h"
+#include "binding/QvWaitIdle.h"
 #include "forms/admin/TClientInformation.h"
 #include "forms/admin/TFM_Static.h"
 #include "ui/Menu.h"
@@ -12,6 +13,9 @@
 #include "ui/PageControl.h"
 #include "ui/StatusBar.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <memory>
 
 namespace statustest {
@@ -193,7 +197,11 @@ TEST_F(DevInfo, AFailedReadIsShownAndTheFormStillCloses) {
         // The rest is read (or, on a silent device, not asked at all).
         EXPECT_EQ(f->Ed_SSIDa->Text().empty(), silent);
         EXPECT_EQ(f->Ed_SSIDa->Enabled(), !silent);
-        EXPECT_EQ(f->GB_APStatus->Visible(), !silent);
+        // The optional box is no fact about the firmware when the device did
+        // not answer: it stays in sight, greyed and empty.
+        EXPECT_TRUE(f->GB_APStatus->Visible());
+        EXPECT_EQ(f->Ed_CPU->Enabled(), !silent);
+        EXPECT_EQ(f->Ed_CPU->Text().empty(), silent);
         dev->clearFaults();
         ASSERT_TRUE(dev->waitUntilAnswering());
         ui.Boxes().Clear();
@@ -205,6 +213,102 @@ TEST_F(DevInfo, AFailedReadIsShownAndTheFormStillCloses) {
         f->Close();
         form.reset();
     }
+}
+
+// "Super G Mode" speaks only of values that were read: a read that did not
+// answer leaves it empty and greyed (never "Enabled" for a device that holds
+// Disable), and the Refresh that reads it shows the text at once.
+TEST_F(DevInfo, SuperGTextIsEmptyUntilItsInputsAreRead) {
+    const struct {
+        const char* name;
+        const char* turbo;
+        const char* rptToSuper;
+        std::string silentOn; // the object whose read times out
+        const char* shown;    // once read
+    } cases[] = {
+        {"Super G value", "0", "1", kSuperValue, "Disabled"},
+        {"band status", "2", "1", kChannel, "Super G with Dynamic Turbo"},
+        {"AP mode", "2", "0", kApMode, "Enabled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->ED_Turbomode->SetText(c.turbo);
+        main->Ed_RptModeToSuper->SetText(c.rptToSuper);
+        ASSERT_TRUE(dev->poke(kSuperValue, "4")); // Disable
+        ASSERT_TRUE(dev->poke(kApMode, "4"));     // repeater
+        ASSERT_TRUE(dev->poke(kChannel, "6"));
+        ASSERT_TRUE(dev->poke(kStatusSuper, "3"));
+        ASSERT_TRUE(dev->fault(c.silentOn, "timeout", "get", 3000));
+        TFM_DevInfo* f = Open();
+        EXPECT_EQ(f->Ed_SupModusa->Text(), "");
+        EXPECT_FALSE(f->Ed_SupModusa->Enabled());
+        EXPECT_FALSE(f->StatusBar->SimpleText().empty());
+        ASSERT_TRUE(dev->clearFaults());
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        ui.Boxes().Clear();
+        f->Bt_Refa->Click();
+        EXPECT_EQ(f->Ed_SupModusa->Text(), c.shown);
+        EXPECT_TRUE(f->Ed_SupModusa->Enabled());
+        EXPECT_EQ(f->StatusBar->SimpleText(), "");
+        EXPECT_EQ(ui.Boxes().Count(), 0);
+        form.reset();
+        ui.Boxes().Clear();
+    }
+}
+
+// The CPU and memory box is optional: firmware that refuses the objects has
+// no box and hears no word of it, at any opening and on Refresh; a device
+// that does not answer shows the box greyed and empty with the failure told,
+// and Refresh reads it again.
+TEST_F(DevInfo, TheLoadBoxIsAbsentOnlyWhenTheFirmwareLacksIt) {
+    for (int opening = 0; opening < 2; ++opening) {
+        ASSERT_TRUE(dev->fault(kCpuMem, "noSuchName", "get"));
+        TFM_DevInfo* f = Open();
+        f->Bt_Refa->Click();
+        for (int k = 0; k < 20; ++k)
+            Application->ProcessMessages();
+        EXPECT_EQ(ui.Boxes().Count(), 0) << ui.Boxes().Last().text;
+        EXPECT_FALSE(f->GB_APStatus->Visible());
+        EXPECT_EQ(f->StatusBar->SimpleText(), "");
+        form.reset();
+        ASSERT_TRUE(dev->clearFaults());
+    }
+
+    ASSERT_TRUE(dev->fault(kCpuMem, "timeout", "get", 3000));
+    TFM_DevInfo* f = Open();
+    EXPECT_TRUE(f->GB_APStatus->Visible());
+    EXPECT_EQ(f->Ed_CPU->Text(), "");
+    EXPECT_FALSE(f->Ed_CPU->Enabled());
+    EXPECT_EQ(f->Ed_SSIDa->Text(), "LMR-Lab");
+    EXPECT_EQ(ui.Boxes().Count(), 1);
+    ASSERT_TRUE(dev->clearFaults());
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    ui.Boxes().Clear();
+    f->Bt_Refa->Click();
+    EXPECT_TRUE(f->GB_APStatus->Visible());
+    EXPECT_EQ(f->Ed_CPU->Text(), "7");
+    EXPECT_TRUE(f->Ed_CPU->Enabled());
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_EQ(f->StatusBar->SimpleText(), "");
+}
+
+// Opening on a silent device with the AP mode asked for costs about one
+// time-out, not one for the reads and another for the AP mode's answer.
+TEST_F(DevInfo, OpeningOnASilentDeviceTakesOneTimeOut) {
+    main->ED_Turbomode->SetText("2");
+    main->Ed_RptModeToSuper->SetText("0");
+    ASSERT_TRUE(dev->fault(kAP, "timeout", "any", 6000));
+    QElapsedTimer t;
+    t.start();
+    TFM_DevInfo* f = Open();
+    const qint64 ms = t.elapsed();
+    ASSERT_NE(f->ApModeRequest, nullptr);
+    const qint64 bound = QvReplyBoundMs(f->Band1Request->request);
+    EXPECT_LT(ms, bound + bound / 2) << "one time-out is " << bound << " ms";
+    EXPECT_EQ(f->Ed_SupModusa->Text(), "");
+    EXPECT_FALSE(f->ApModeRequest->busy);
+    dev->clearFaults();
+    EXPECT_TRUE(dev->waitUntilAnswering());
 }
 
 // The Status commands open the three forms modally once they are registered
@@ -240,6 +344,58 @@ TEST_F(DevInfo, StatusCommandsOpenTheForms) {
                                                commands[2].caption}));
     EXPECT_EQ(ui.Boxes().Count(), 0);
     EXPECT_TRUE(dev->takeSetLog().size() == 1); // the client form's acquire only
+}
+
+} // namespace
+} // namespace statustest
+
+namespace statustest {
+namespace {
+
+void PressEscapeOn(QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    QApplication::sendEvent(w, &release);
+}
+
+// A box over the form (a read that failed on Refresh) is answered: the form
+// is the active window again, and Escape closes it. The boxes are real ones.
+TEST_F(DevInfo, AfterABoxTheFormHasTheFocusBackAndEscapeClosesIt) {
+    TFM_DevInfo* f = Open();
+    bool boxSeen = false, activeAgain = false;
+    QWidget* keyTarget = nullptr;
+    ui.NextModal([&](TForm*) {
+        f->Bt_Refa->Widget()->setFocus();
+        Application->ProcessMessages();
+        ASSERT_EQ(QApplication::activeWindow(), f->Widget()->window());
+        ASSERT_TRUE(dev->fault(kAP + ".4.1.1.4.0", "noSuchName", "get"));
+        // The device group is read again only once it failed: fail it first.
+        f->DeviceRequest->Read();
+        MessageSink* recording = SetMessageSink(nullptr); // boxes on screen
+        QTimer::singleShot(300, [&] {
+            if (QWidget* box = QApplication::activeModalWidget(); box && box != f->Widget()) {
+                boxSeen = true;
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+                QApplication::sendEvent(box, &enter);
+            }
+        });
+        f->Bt_Refa->Click();
+        SetMessageSink(recording);
+        for (int k = 0; k < 20; ++k)
+            Application->ProcessMessages();
+        activeAgain = QApplication::activeWindow() == f->Widget()->window();
+        // The key goes where the keyboard is: nowhere when no window has it.
+        keyTarget = QApplication::focusWidget();
+        if (keyTarget) PressEscapeOn(keyTarget);
+        QTimer::singleShot(0, f->Widget(), [f] { f->SetModalResult(mrOk); });
+    });
+    const TModalResult result = f->ShowModal();
+    dev->clearFaults();
+    EXPECT_TRUE(boxSeen);
+    EXPECT_TRUE(activeAgain);
+    EXPECT_NE(keyTarget, nullptr);
+    EXPECT_EQ(result, mrCancel) << "Escape did not reach the form";
 }
 
 } // namespace

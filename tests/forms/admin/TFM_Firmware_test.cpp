@@ -6,6 +6,7 @@
 // the order with its message and the form usable again.
 #include "forms/admin/TFM_Firmware.h"
 
+#include "app/TFM_Waiting.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "tests/forms/admin/transfer_fixture.h"
 #include "os/Path.h"
@@ -237,11 +238,41 @@ TEST_F(FirmwareForm, AnImageTheDeviceRefusesShowsTheError) {
     Run(f, path);
     EXPECT_EQ(SetLog(), (std::vector<std::string>{"3.3.1.0", "3.3.2.0", "3.3.4.0"}));
     EXPECT_FALSE(Status(f->StatusBar).empty());
+    // Told in a box, not only in the status line.
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_EQ(ui.Boxes().Last().caption, "Warning");
+    EXPECT_EQ(ui.Boxes().Last().text.rfind(TFM_Firmware::UpgradeFailedText, 0), 0u)
+        << ui.Boxes().Last().text;
+    EXPECT_NE(ui.Boxes().Last().text.find(Status(f->StatusBar)), std::string::npos);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].label2, "Updating firmware file...");
     EXPECT_TRUE(f->Enabled());
     EXPECT_EQ(dev->control("state"), "ok running");
     EXPECT_EQ(dev->peek(kVersion), "v2.31");
+}
+
+// While the upgrade and restart orders are out, the status line says what
+// the form waits for, never the fetch's earlier success.
+TEST_F(FirmwareForm, TheStatusBarSaysWhatTheOrdersWaitFor) {
+    const std::string path = files.write("fw.tfp", Image("v2.40"));
+    TFM_Firmware* f = Open();
+    std::vector<std::string> shown;
+    ui.OnModal([&](TForm* form) {
+        auto* wait = dynamic_cast<TFM_Waiting*>(form);
+        if (!wait) return form->SetModalResult(mrCancel);
+        texts.push_back(TextOf(*wait));
+        shown.push_back(Status(f->StatusBar));
+        wait->PendingReboot = 0;
+        wait->Countdown = 0;
+        wait->Close();
+    });
+    Run(f, path);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].label2, "Updating firmware file...");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].rfind(TFM_Firmware::UpgradeWaitText, 0), 0u) << shown[0];
+    EXPECT_EQ(shown[1], QvSNMPRequest2Controls::SuccessRecord().Message + "!");
+    ASSERT_TRUE(dev->waitUntilAnswering());
 }
 
 // Closing while the fetch is out: the server lets go of its port, and the

@@ -109,6 +109,46 @@ TEST_F(Stats, WithoutByteCountsTheRowStaysHiddenAndRefreshLeavesThemOut) {
     Picture(f, "stats-old.png");
 }
 
+// The byte counts are optional: firmware that refuses them has no row and
+// hears no word of it, at any opening and on Refresh; a device that does not
+// answer shows the row greyed and empty, tells the failure, and Refresh reads
+// the row again.
+TEST_F(Stats, ByteCountsAreAbsentOnlyWhenTheFirmwareLacksThem) {
+    const std::initializer_list<const char*> objects = {".19", ".20"};
+    for (int opening = 0; opening < 2; ++opening) {
+        for (const char* o : objects)
+            ASSERT_TRUE(dev->fault(kST + o, "noSuchName", "get"));
+        TFM_Static* f = Open();
+        f->Bt_RfrshA->Click();
+        for (int k = 0; k < 20; ++k)
+            Application->ProcessMessages();
+        EXPECT_EQ(ui.Boxes().Count(), 0) << ui.Boxes().Last().text;
+        EXPECT_FALSE(f->stTransmitedByteCount->Visible());
+        form.reset();
+        ASSERT_TRUE(dev->clearFaults());
+    }
+
+    ASSERT_TRUE(dev->fault(kST + ".19", "timeout", "get", 3000));
+    TFM_Static* f = Open();
+    for (int k = 0; k < 20; ++k)
+        Application->ProcessMessages();
+    EXPECT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_FALSE(f->Counter("Ed_RTSSuCnta")->Text().empty());
+    for (TEdit* e : {f->stTransmitedByteCount, f->stReceivedByteCount}) {
+        EXPECT_TRUE(e->Visible()) << e->Name();
+        EXPECT_FALSE(e->Enabled()) << e->Name();
+        EXPECT_EQ(e->Text(), "") << e->Name();
+    }
+    ASSERT_TRUE(dev->clearFaults());
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    ui.Boxes().Clear();
+    f->Bt_RfrshA->Click();
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_TRUE(f->stTransmitedByteCount->Visible());
+    EXPECT_TRUE(f->stTransmitedByteCount->Enabled());
+    EXPECT_FALSE(f->stTransmitedByteCount->Text().empty());
+}
+
 TEST_F(Stats, AFailedCounterReadIsShownOnceAndTheFormStillCloses) {
     ASSERT_TRUE(dev->fault(kST + ".7.1", "noSuchName", "get"));
     TFM_Static* f = Open();

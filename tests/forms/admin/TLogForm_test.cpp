@@ -116,8 +116,15 @@ TEST_F(LogForm, ASilentDeviceIsNotAskedForItsLogAtOpening) {
     const std::string failure = f->GetLogRequest->LastReadFailure().Message;
     ASSERT_FALSE(failure.empty());
     EXPECT_NE(Panel(f).find(failure), std::string::npos) << Panel(f);
-    ASSERT_GE(ui.Boxes().Count(), 1);
-    EXPECT_EQ(ui.Boxes().Boxes().front().text, failure);
+    // One box, saying what failed, however many reads the time-out refused.
+    EXPECT_TRUE(snmptest::WaitIdle(*f->ClearRequest));
+    EXPECT_TRUE(snmptest::WaitIdle(*f->LogSetRequest));
+    for (int k = 0; k < 20; ++k)
+        Application->ProcessMessages();
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_EQ(ui.Boxes().Last().text.rfind(failure, 0), 0u) << ui.Boxes().Last().text;
+    EXPECT_NE(ui.Boxes().Last().text.find("Get Log, Log Settings and Clear"), std::string::npos)
+        << ui.Boxes().Last().text;
     dev->clearFaults();
     ASSERT_TRUE(dev->waitUntilAnswering());
     EXPECT_TRUE(SetLog().empty());
@@ -173,18 +180,19 @@ TEST_F(LogForm, AFailedReadStillMakesEveryGroup) {
 }
 
 // Get Log and Clear are orders: whichever read failed when the form opened,
-// both reach the device for the rest of the form's life. Settings that could
-// not be read are told (a "Warning" box and the dialog's status bar), and
-// asked for again when the dialog opens.
+// and while the read of the very object the order writes still fails, both
+// reach the device for the rest of the form's life. Settings that could not be
+// read are told (a "Warning" box and the dialog's status bar), and asked for
+// again when the dialog opens.
 TEST_F(LogForm, OrdersGoOutWhateverReadFailed) {
     const struct {
         const char* name;
         const char* faulted;
         bool settingsFail;
     } cases[] = {
-        {"get-log group", "qvEnterprise.11.37.4.2.11.4.0", false},
+        {"get-log order", "qvEnterprise.11.37.4.2.11.6.0", false},
         {"log settings", "qvEnterprise.11.37.4.2.11.1.0", true},
-        {"clear group", "qvEnterprise.11.37.4.2.11.10", false},
+        {"clear order", "qvEnterprise.11.37.4.2.11.10", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,17 +211,32 @@ TEST_F(LogForm, OrdersGoOutWhateverReadFailed) {
                           "The log settings could not be read from the device.", 0),
                       0u);
             EXPECT_EQ(Status(s->StatusBar1), ui.Boxes().Last().text);
+            // The line is read whole in the dialog.
+            const QFontMetrics metrics(s->StatusBar1->Widget()->font());
+            EXPECT_LT(metrics.horizontalAdvance(QString::fromStdString(Status(s->StatusBar1))),
+                      s->StatusBar1->Width() - 8);
+            EXPECT_LE(s->Width(), 1024);
             EXPECT_FALSE(s->SysLevCeBox->Checked());
             EXPECT_EQ(s->LogServerEdit->Text(), "");
         }
-        dev->clearFaults();
-        ui.Boxes().Clear();
+        // Get Log reads again what failed, and it fails again; the device
+        // takes the orders from the moment the PC's address is looked up.
         SetLog();
+        LocalInterfaceSource() = [this, f] {
+            EXPECT_TRUE(snmptest::WaitIdle(*f->ClearRequest));
+            dev->clearFaults();
+            return std::vector<os::NetInterface>{
+                {"lo", "127.0.0.1", "255.0.0.0", "127.255.255.255"}};
+        };
         f->GetBtn->Click();
+        LoopbackAddress();
+        EXPECT_EQ(f->GetLogRequest->ReadFailed(), std::string(c.faulted).ends_with(".6.0"));
+        EXPECT_EQ(f->ClearRequest->ReadFailed(), std::string(c.faulted).ends_with(".10"));
         EXPECT_TRUE(WaitFor([f] { return f->Awaiting(); }));
-        EXPECT_EQ(Panel(f), "Get OK.");
+        EXPECT_NE(Panel(f), "Get fail.");
         EXPECT_EQ(f->ViewListView->Items().Count(), 3);
         EXPECT_EQ(SetLog(), (std::vector<std::string>{"2.11.4.0", "2.11.5.0", "2.11.6.0"}));
+        EXPECT_TRUE(snmptest::WaitIdle(*f->ClearRequest));
         f->Clear_Btn->Click();
         EXPECT_TRUE(snmptest::WaitIdle(*f->ClearRequest));
         Application->ProcessMessages();
@@ -221,6 +244,7 @@ TEST_F(LogForm, OrdersGoOutWhateverReadFailed) {
         EXPECT_EQ(f->ViewListView->Items().Count(), 0);
         // Opening the dialog reads what could not be read; it is usable once
         // the device answers.
+        ui.Boxes().Clear();
         f->SetBtn->Click();
         EXPECT_TRUE(snmptest::WaitIdle(*f->LogSetRequest));
         Application->ProcessMessages();
