@@ -1506,10 +1506,12 @@ TEST_F(WirelessForm, EscapeClosesAfterABox) {
         for (int k = 0; k < 20; ++k)
             Application->ProcessMessages();
         QWidget* target = QApplication::focusWidget();
-        ASSERT_TRUE(target) << "no control has the focus";
-        EXPECT_EQ(target->window(), f->Widget());
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
-        QApplication::sendEvent(target, &press);
+        EXPECT_TRUE(target) << "no control has the focus";
+        if (target) {
+            EXPECT_EQ(target->window(), f->Widget());
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+            QApplication::sendEvent(target, &press);
+        }
         escaped = f->ModalResult() == mrCancel;
         f->SetModalResult(mrCancel);
     });
