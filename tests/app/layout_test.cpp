@@ -290,8 +290,7 @@ TEST_P(WirelessUnreadLayout, WholeAndOnTheScreenInEveryMode) {
                 faults.push_back("as it opens: " + f);
             Screenshot(form, std::string("TFM_Wirless-unread-") + c.name);
             TComboBox* setting = FindCombo(form, "ED_APModeTempComboBox");
-            if (!setting || !setting->Enabled() ||
-                !setting->Widget()->isVisibleTo(form.Widget()))
+            if (!setting || !setting->Enabled() || !setting->Widget()->isVisibleTo(form.Widget()))
                 return;
             const int count = setting->Items().Count();
             for (int k = 0; k <= count && count > 0; ++k) {
@@ -304,8 +303,8 @@ TEST_P(WirelessUnreadLayout, WholeAndOnTheScreenInEveryMode) {
         },
         [&](lmrtest::SimDevice& dev) {
             if (std::string(c.fault) == "timeout")
-                EXPECT_TRUE(dev.fault(std::string("qvEnterprise.11.37.4") + c.oid, "timeout", "get",
-                                      4000));
+                EXPECT_TRUE(
+                    dev.fault(std::string("qvEnterprise.11.37.4") + c.oid, "timeout", "get", 4000));
             else
                 EXPECT_TRUE(dev.fault(std::string("qvEnterprise.11.37.4") + c.oid, c.fault, "get"));
         });

@@ -4,10 +4,10 @@
 #include "forms/wireless/TFM_Wirless.h"
 
 #include "app/TMainForm.h"
+#include "base/Events.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "snmp/QvSession.h"
 #include "support/SilentPort.h"
-#include "base/Events.h"
 #include "support/SimFixture.h"
 #include "support/TempDir.h"
 #include "ui/Application.h"
