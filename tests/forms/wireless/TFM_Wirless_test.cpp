@@ -1421,6 +1421,31 @@ TEST_F(WirelessForm, OptionalObjectsAbsentOrUnanswered) {
     }
 }
 
+// An optional object that did not answer is no fact about the firmware: its
+// row shows, greyed and empty, and an Apply names it in its question.
+TEST_F(WirelessForm, UnansweredOptionalObjectShowsGreyedAndIsAskedAbout) {
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+    ASSERT_TRUE(form->CB_AuSc->Visible());
+    form->req2AutoScan->request.Timeout = 10;
+    form->req2AutoScan->request.Retries = 0;
+    ASSERT_TRUE(dev->fault(P + ".2.3.1.14.1", "timeout", "get", 400));
+    form->Bt_RefreshClick(nullptr);
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(dev->clearFaults());
+    ASSERT_TRUE(form->req2AutoScan->ReadFailed());
+    EXPECT_TRUE(form->CB_AuSc->Visible());
+    EXPECT_FALSE(form->CB_AuSc->Enabled());
+    EXPECT_FALSE(form->CB_AuSc->Checked());
+    dev->takeSetLog();
+    ui.Boxes().Clear();
+    ui.Boxes().Answer(mrNo);
+    form->Bt_ApplyClick(nullptr);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           QvWriteSequence::LeftOutQuestion({form->req2AutoScan->caption})});
+    EXPECT_TRUE(dev->takeSetLog().empty());
+}
+
 // Multi-SSID settings that could not be read: an Apply that would have to
 // follow them names them in its question, and a No writes nothing.
 TEST_F(WirelessForm, UnreadMultiSsidIsNamedInTheQuestion) {
