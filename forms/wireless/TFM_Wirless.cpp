@@ -528,7 +528,9 @@ void TFM_Wirless::CreateModeGroups() {
         if (Ed_CRoMAddra0->Text() == kEmptyMac) Ed_CRoMAddra0->Clear();
     };
     req2ApMode->Read();
-    if (ED_APModeComboBox->ItemIndex() < 0 && ED_APModeComboBox->Items().Count() > 0)
+    // A mode that could not be read is not taken as the first one.
+    if (ED_APModeComboBox->ItemIndex() < 0 && req2ApMode->ReadSucceeded() &&
+        ED_APModeComboBox->Items().Count() > 0)
         ED_APModeComboBox->SetItemIndex(0);
 
     req2WifiMode = NewGroup(mib::wlWifiModeTable, SVT_SV, 0, 0, 0);
@@ -914,7 +916,14 @@ void TFM_Wirless::BuildApModeList() {
 void TFM_Wirless::ApModeLayout() {
     const int p = ShownMode();
     const bool newNames = Cap(&TMainForm::ApmodeStringChangeSupport) == 1;
-    if (p >= 0 && p <= 2) {
+    if (p < 0) {
+        // The mode is unknown: none of the modes' own groups shows.
+        Label1->Show();
+        Ed_SSIDa->Show();
+        GroupBox1->Hide();
+        GroupBox2->Hide();
+        GroupBox3->Hide();
+    } else if (p >= 0 && p <= 2) {
         Label1->Show();
         Ed_SSIDa->Show();
         GroupBox1->SetVisible(p != 0);
@@ -1275,6 +1284,7 @@ void TFM_Wirless::KeepUnreadGroupsGreyed() {
         return g && g->ReadFailed();
     };
     ED_APModeTempComboBox->SetEnabled(!failed(req2ApMode));
+    if (failed(req2ApMode)) ED_APModeTempComboBox->SetItemIndex(-1);
     Ed_SecAuthaTemp->SetEnabled(!failed(req2Security));
     for (TEdit* e : Ed_Keya)
         e->SetEnabled(!failed(req2Security));
@@ -1438,6 +1448,12 @@ void TFM_Wirless::Bt_RefreshClick(TObject*) {
     SetAccessRange(req2Radius.get(), 0, 4, kRW);
     SetAccessRange(req2Security.get(), 0, 2, kRW);
     SetAccessRange(req2Security.get(), 6, 9, kRW);
+    // What an earlier Apply took out of its writes is read again too: the
+    // SSID, the WDS and root addresses, the accounting.
+    if (TS_11a->TabVisible()) SetAccess(req2SSID.get(), 0, kRW);
+    SetAccessRange(req2Repeater.get(), 0, 2, kRW);
+    SetAccessRange(req2ApMode.get(), 1, 8, kRW);
+    SetAccessRange(req2Accounting.get(), 0, 2, kRW);
 
     req2SSID->Read();
     SavedChannel = Ed_Chana->Text();
@@ -1794,6 +1810,9 @@ bool TFM_Wirless::PlanSecurityWrites(std::vector<QvSNMPRequest2Edits*>& out, int
         return true;
     }
     const std::string mode = ED_APModeTempComboBox->Text();
+    // Without the mode the user could choose no authentication: the
+    // security settings stay as they are.
+    if (ShownMode() < 0 && Unread(req2ApMode)) return true;
     auto sec = [&] { out.push_back(req2Security.get()); };
     if (mode == "Access Point") {
         if (IsWep(a)) {
@@ -1908,7 +1927,7 @@ bool TFM_Wirless::MultiSsidStep(int a) {
 
 // The SSIDs. False when the Apply stops.
 bool TFM_Wirless::CheckSsids() {
-    if (TS_11a->TabVisible() && !Unread(req2Security))
+    if (TS_11a->TabVisible() && !Unread(req2Security) && Ed_SecAuthaTemp->ItemIndex() >= 0)
         SelectText(Ed_SecAutha, Ed_SecAuthaTemp->Text());
     // Only an SSID the user can change is checked: an unread one is not
     // written, and a hidden one stands for the repeater's, checked below.
