@@ -1285,7 +1285,8 @@ void TFM_Wirless::KeepUnreadGroupsGreyed() {
     };
     ED_APModeTempComboBox->SetEnabled(!failed(req2ApMode));
     if (failed(req2ApMode)) ED_APModeTempComboBox->SetItemIndex(-1);
-    Ed_SecAuthaTemp->SetEnabled(!failed(req2Security));
+    // The authentications offered depend on the mode.
+    Ed_SecAuthaTemp->SetEnabled(!failed(req2Security) && !failed(req2ApMode));
     for (TEdit* e : Ed_Keya)
         e->SetEnabled(!failed(req2Security));
     const std::vector<std::pair<const std::unique_ptr<QvSNMPRequest2Edits>*, std::vector<TControl*>>>
