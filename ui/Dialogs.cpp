@@ -131,7 +131,19 @@ MessageSink& CurrentMessageSink() {
 }
 
 int ShowBox(const BoxRequest& request) {
-    return CurrentMessageSink().Show(request);
+    // The window the user was in is active again once the box is answered,
+    // its focused control too: keys such as Escape reach it as before.
+    QPointer<QWidget> window = QApplication::activeWindow();
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    const int answer = CurrentMessageSink().Show(request);
+    if (window && window->isVisible() && QApplication::activeWindow() != window) {
+        window->activateWindow();
+        if (focus && focus->window() == window && focus->isVisible() && focus->isEnabled())
+            focus->setFocus(Qt::OtherFocusReason);
+        else
+            window->setFocus(Qt::OtherFocusReason);
+    }
+    return answer;
 }
 
 int MessageBox(TWinControl* owner, const std::string& text, const std::string& caption,

@@ -31,6 +31,10 @@ constexpr int kInvalid = QvAccess::Invalid;
 const char* const kEmptyMac = "000000000000";
 const char* const kNoRootMac = "Please input a valid root AP MAC address.";
 const char* const kNothingChanged = "Nothing was changed.";
+const char* const kMultiSsidSettings = "Multi-SSID settings";
+const char* const kNothingRead =
+    "The device does not answer: its settings could not be read, and nothing was written. "
+    "Refresh reads them again.";
 
 int Cap(TEdit* TMainForm::*field) {
     return MainForm && MainForm->*field ? TMainForm::FieldAsInt(MainForm->*field) : 0;
@@ -354,6 +358,9 @@ std::unique_ptr<QvSNMPRequest2Edits> TFM_Wirless::NewGroup(const QvSNMPVar* tabl
     auto g = std::make_unique<QvSNMPRequest2Edits>(this);
     g->request.vars = QvSNMPVarList(table, static_cast<uint8_t>(kind), static_cast<uint32_t>(keys));
     g->mode = static_cast<uint8_t>(mode);
+    // A read that ends after the form's reads were summed up tells its
+    // failure in the status line too, not in a box of its own.
+    if (mode == 1) g->SetStatusBar(StatusBar);
     if (timeoutMs > 0) g->request.Timeout = timeoutMs / 10;
     return g;
 }
@@ -426,11 +433,14 @@ void TFM_Wirless::FormCreate(TObject*) {
 
     // 3. Turbo channel lists. Both are blank-separated lists, shown as text.
     req2DynCh = NewGroup(mib::wlDynamicChannelTable, SVT_SV, 0, 0, 1000);
+    req2DynCh->caption = "Super G channels";
+    req2DynCh->probe = true;
     req2DynCh->AssociateEdits(0, "%s", Ed_DynChLista);
-    if (!req2DynCh->Read()) Ed_DynChLista->SetText("6");
     req2StatCh = NewGroup(mib::wlStaticChannelTable, SVT_SV, 0, 0, 1000);
+    req2StatCh->caption = "Super G channels";
+    req2StatCh->probe = true;
     req2StatCh->AssociateEdits(0, "%s", Ed_StatChLista);
-    if (!req2StatCh->Read()) Ed_StatChLista->SetText("6");
+    ReadChannelLists();
 
     // 4. WDS consistency (optional) and the radio.
     req2WdsCons = NewGroup(mib::wlWdsConsistencyTable, MVT_SV, 0, 0, 5000);
@@ -441,7 +451,8 @@ void TFM_Wirless::FormCreate(TObject*) {
     // Only the full layout writes it: elsewhere its read just looks whether
     // the firmware has it (the older one has not).
     req2WdsCons->probe = !fullLayout;
-    wdsConsistencyPresent = req2WdsCons->Read();
+    req2WdsCons->Read();
+    wdsConsistencyPresent = req2WdsCons->ReadSucceeded();
     req2Radio = NewGroup(mib::wlRadioTable, MVT_SV, 0, 1, 1000);
     req2Radio->caption = "Radio";
     req2Radio->AssociateComboBox(0, CbxRadio);
@@ -454,9 +465,8 @@ void TFM_Wirless::FormCreate(TObject*) {
     FillChannels(CB_Chang, Ed_ChanListg->Text(), Ed_Chang);
     Ed_SSIDa->SetMaxLength(32);
     Ed_SSIDg->SetMaxLength(32);
-    EmptyUnreadGroups();
+    ShowReadOutcome();
     NoteDeviceValues();
-    Relayout();
 }
 
 void TFM_Wirless::ShrinkLayout() {
@@ -486,23 +496,18 @@ void TFM_Wirless::CreateFirmwareAndAutoScanGroups() {
     // Optional: its answer decides whether the box shows.
     req2AutoScan = NewGroup(mib::wlAutoScanTable, MVT_SV, 0, 1, 0);
     req2AutoScan->caption = "Auto Channel Scan";
+    req2AutoScan->probe = true;
     req2AutoScan->AssociateControl(0, CB_AuSc);
     CB_AuSc->Hide();
-    {
-        std::shared_ptr<bool> first = std::make_shared<bool>(true);
-        req2AutoScan->OnReadDone = [this, first](QvSNMPRequest2Controls*, QvSNMPError* e) {
-            const bool ok = !e || e->Code == 0;
-            if (*first) {
-                *first = false;
-                autoScanPresent = ok;
-                CB_AuSc->SetVisible(ok);
-                Relayout();
-            }
-            if (ok) NoteDeviceValues(req2AutoScan.get());
-            // Only the channel's state: the rule itself reads this group again.
-            if (ok && ShownMode() == kModeAccessPoint) CB_AuScChange(nullptr);
-        };
-    }
+    req2AutoScan->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError*) {
+        const bool ok = req2AutoScan->ReadSucceeded();
+        autoScanPresent = ok;
+        ShowOptionalRows();
+        if (ok) NoteDeviceValues(req2AutoScan.get());
+        // Only the channel's state: the rule itself reads this group again.
+        if (ok && ShownMode() == kModeAccessPoint) CB_AuScChange(nullptr);
+        KeepUnreadGroupsGreyed();
+    };
     req2AutoScan->Read();
 }
 
@@ -523,12 +528,17 @@ void TFM_Wirless::CreateModeGroups() {
         if (Ed_CRoMAddra0->Text() == kEmptyMac) Ed_CRoMAddra0->Clear();
     };
     req2ApMode->Read();
-    if (ED_APModeComboBox->ItemIndex() < 0 && ED_APModeComboBox->Items().Count() > 0)
+    // A mode that could not be read is not taken as the first one.
+    if (ED_APModeComboBox->ItemIndex() < 0 && req2ApMode->ReadSucceeded() &&
+        ED_APModeComboBox->Items().Count() > 0)
         ED_APModeComboBox->SetItemIndex(0);
 
     req2WifiMode = NewGroup(mib::wlWifiModeTable, SVT_SV, 0, 0, 0);
+    req2WifiMode->caption = "WiFi Mode";
+    req2WifiMode->probe = true;
     req2WifiMode->AssociateComboBox(0, CB_bgmode);
-    wifiModePresent = req2WifiMode->Read();
+    req2WifiMode->Read();
+    wifiModePresent = req2WifiMode->ReadSucceeded();
 
     req2Repeater = NewGroup(mib::wlRepeaterTable, MVT_SV, 0, 0, 1000);
     req2Repeater->caption = "Root AP MAC Address, SSID";
@@ -568,8 +578,10 @@ void TFM_Wirless::CreateSecurityGroups() {
     if (Cap(&TMainForm::Ed_KeyTypeSup) == 1) {
         req2KeyType = NewGroup(mib::wlKeyTypeTable, SVT_SV, 0, 0, 1000);
         req2KeyType->caption = "Key Type";
+        req2KeyType->probe = true;
         req2KeyType->AssociateComboBox(0, Ed_KeyType);
-        keyTypePresent = req2KeyType->Read();
+        req2KeyType->Read();
+        keyTypePresent = req2KeyType->ReadSucceeded();
     }
 }
 
@@ -578,10 +590,12 @@ void TFM_Wirless::CreateMultiSsidGroups() {
     const int newMulti = Cap(&TMainForm::NewMultiSupport);
     if (newMulti == 1) {
         req2MssidState = NewGroup(mib::wlMssidStateTable, SVT_SV, 0, 0, 1000);
+        req2MssidState->caption = kMultiSsidSettings;
         req2MssidState->AssociateComboBox(0, CB_MultEnable);
         req2MssidState->Read();
         multiSsidOn = CB_MultEnable->ItemIndex() > 0;
         req2MssidTable = NewGroup(mib::wlMssidTable, MVT_UMV, 2, 0, 1000);
+        req2MssidTable->caption = kMultiSsidSettings;
         req2MssidTable->BindListView(LV_Multi2, true);
         req2MssidTable->Read();
         ValidKeyRestriction();
@@ -619,42 +633,97 @@ void TFM_Wirless::CreateRadiusGroups() {
 
     req2Accounting = NewGroup(mib::wlAccountingTable, MVT_SV, 0, 0, 0);
     req2Accounting->caption = "Accounting Server, Accounting Port, Accounting Mode";
+    req2Accounting->probe = true;
     req2Accounting->AssociateComboBox(0, CB_AcntEnable);
     req2Accounting->AssociateEdits(1, "%s", Ed_AcntServer);
     req2Accounting->AssociateEdits(2, "%u{n1x65535}", Ed_AcntPort);
-    accountingPresent = req2Accounting->Read();
-    GroupBox5->SetCaption(accountingPresent ? "Primary Radius Server Settings"
-                                            : "Radius Server Settings");
-    for (TControl* c : std::vector<TControl*>{Label5, Ed_AcntServer, Label26, Ed_AcntPort, Label25,
-                                              CB_AcntEnable})
-        c->SetVisible(accountingPresent);
-    GroupBox5->SetHeight(accountingPresent ? 182 : 130);
+    req2Accounting->Read();
+    accountingPresent = req2Accounting->ReadSucceeded();
 
     req2BkRadiusSup = NewGroup(mib::wlBackupRadiusSupportTable, SVT_SV, 0, 0, 1000);
+    req2BkRadiusSup->caption = "Secondary Radius Server Settings";
+    req2BkRadiusSup->probe = true;
     req2BkRadiusSup->AssociateEdits(0, "%s", Ed_RaduisSupport);
     req2BkRadiusSup->Read();
     req2BkAccountSup = NewGroup(mib::wlBackupAccountSupportTable, SVT_SV, 0, 0, 1000);
+    req2BkAccountSup->caption = "Secondary Accounting Server, Accounting Port, Accounting Mode";
+    req2BkAccountSup->probe = true;
     req2BkAccountSup->AssociateEdits(0, "%s", Ed_AccountSupport);
     req2BkAccountSup->Read();
-    if (Ed_RaduisSupport->Text() == "1") {
+    ReadBackupGroups();
+    ShowOptionalRows();
+}
+
+// The backup servers' groups, made once the device says it has them (a
+// support read that failed says nothing), and read.
+void TFM_Wirless::ReadBackupGroups() {
+    if (!req2BkRadius && Ed_RaduisSupport->Text() == "1") {
         req2BkRadius = NewGroup(mib::wlBackupRadiusTable, SVT_SV, 0, 0, 1000);
         req2BkRadius->caption = "Secondary Radius Server Settings";
         req2BkRadius->AssociateEdits(0, "%s", Ed_SecRadiusServer);
         req2BkRadius->AssociateEdits(1, "%u{n1x65535}", Ed_SecRadiusport);
         req2BkRadius->AssociateEdits(2, "%s", Ed_SecRadiusSecret);
         req2BkRadius->AssociateComboBox(3, CB_SecRadiusMode);
+    }
+    if (req2BkRadius) {
         req2BkRadius->Read();
         BackupRadiusRule();
     }
-    if (Ed_AccountSupport->Text() == "1") {
+    if (!req2BkAccount && Ed_AccountSupport->Text() == "1") {
         req2BkAccount = NewGroup(mib::wlBackupAccountTable, MVT_SV, 0, 0, 1000);
         req2BkAccount->caption = "Secondary Accounting Server, Accounting Port, Accounting Mode";
         req2BkAccount->AssociateComboBox(0, CB_SecAccountMode);
         req2BkAccount->AssociateEdits(1, "%s", Ed_SecAccountServer);
         req2BkAccount->AssociateEdits(2, "%u{n1x65535}", Ed_SecAccountPort);
+    }
+    if (req2BkAccount) {
         req2BkAccount->Read();
         AccountingRule();
     }
+}
+
+// The channel lists of the turbo modes: firmware without them gets the one
+// channel turbo always has; a list that did not answer shows nothing.
+void TFM_Wirless::ReadChannelLists() {
+    for (auto [group, edit] : {std::pair{req2DynCh.get(), Ed_DynChLista},
+                               std::pair{req2StatCh.get(), Ed_StatChLista}}) {
+        group->Read();
+        if (group->ReadAbsent()) edit->SetText("6");
+    }
+}
+
+// Rows of optional objects: hidden for firmware without them, shown (greyed
+// and empty while unread) otherwise.
+void TFM_Wirless::ShowOptionalRows() {
+    auto shown = [](const std::unique_ptr<QvSNMPRequest2Edits>& g) {
+        return g && (g->ReadSucceeded() || g->ReadFailed());
+    };
+    if (fullLayout && req2AutoScan && req2AutoScan->ReadState() != QvReadState::Running)
+        CB_AuSc->SetVisible(shown(req2AutoScan));
+    if (req2Accounting) {
+        const bool accounting = shown(req2Accounting);
+        GroupBox5->SetCaption(accounting ? "Primary Radius Server Settings"
+                                         : "Radius Server Settings");
+        for (TControl* c : std::vector<TControl*>{Label5, Ed_AcntServer, Label26, Ed_AcntPort,
+                                                  Label25, CB_AcntEnable})
+            c->SetVisible(accounting);
+        GroupBox5->SetHeight(accounting ? 182 : 130);
+    }
+    if (req2KeyType && req2KeyType->ReadAbsent() && Ed_KeyType->Items().Count() == 0) {
+        SetItems(Ed_KeyType, {"HEX", "ASCII"});
+        Ed_KeyType->SetItemIndex(0);
+    }
+    Relayout();
+}
+
+// After the reads of an opening or a Refresh: what could not be read stays
+// greyed and empty, the optional rows follow their reads, and the status
+// line tells this round's outcome (nothing when every read answered).
+void TFM_Wirless::ShowReadOutcome() {
+    ShowOptionalRows();
+    SecurityLayout();
+    KeepUnreadGroupsGreyed();
+    QvReportReadOutcome(this, StatusBar, "");
 }
 
 // The passphrase, the survey's two groups and the Multi-SSID
@@ -674,6 +743,9 @@ void TFM_Wirless::CreatePassphraseAndSurveyGroups() {
         RefreshDone(s, e);
     };
     req2Survey = NewGroup(mib::wlSurveyTable, MVT_UMV, 1, 1, 1000);
+    // The scan tells its progress and outcome in the first panel.
+    req2Refresh->SetStatusBar(StatusBar->Panels()[0]);
+    req2Survey->SetStatusBar(StatusBar->Panels()[0]);
     req2Survey->BindListView(SiteServeyListView, true);
     req2Survey->OnReadDone = [this](QvSNMPRequest2Controls* s, QvSNMPError* e) { SurveyDone(s, e); };
     SizeSurveyColumns();
@@ -844,7 +916,14 @@ void TFM_Wirless::BuildApModeList() {
 void TFM_Wirless::ApModeLayout() {
     const int p = ShownMode();
     const bool newNames = Cap(&TMainForm::ApmodeStringChangeSupport) == 1;
-    if (p >= 0 && p <= 2) {
+    if (p < 0) {
+        // The mode is unknown: none of the modes' own groups shows.
+        Label1->Show();
+        Ed_SSIDa->Show();
+        GroupBox1->Hide();
+        GroupBox2->Hide();
+        GroupBox3->Hide();
+    } else if (p >= 0 && p <= 2) {
         Label1->Show();
         Ed_SSIDa->Show();
         GroupBox1->SetVisible(p != 0);
@@ -926,11 +1005,16 @@ void TFM_Wirless::SecurityLayout() {
     const int a = Ed_SecAutha->Items().IndexOf(Ed_SecAuthaTemp->Text());
     const std::string mode = ED_APModeTempComboBox->Text();
     bool g4 = false, g5 = false, g6 = false, g7 = false;
-    if (mode == "Access Point") {
+    // A backup server support that did not answer says nothing: its group
+    // shows, greyed and empty.
+    const bool backupUnknown = Unread(req2BkRadiusSup);
+    if (!req2Security || !req2Security->ReadSucceeded()) {
+        // The authentication is unknown: no group of one shows.
+    } else if (mode == "Access Point") {
         g4 = IsWep(a);
         g6 = IsPsk(a);
         g5 = IsEap(a);
-        g7 = g5 && Ed_RaduisSupport->Text() == "1";
+        g7 = g5 && (Ed_RaduisSupport->Text() == "1" || backupUnknown);
     } else if (mode == "WDS with AP" || mode == "WDS" || Contains(mode, "Repeater")) {
         g4 = a >= 0 && a < 3;
         g6 = IsPsk(a) && (mode.rfind("WDS", 0) == 0 || a != 7);
@@ -938,11 +1022,17 @@ void TFM_Wirless::SecurityLayout() {
         g4 = a >= 0 && a < 2;
         g6 = a == 3 || a == 5;
     }
-    if (g4 || g5 || g6) {
-        GroupBox4->SetVisible(g4);
-        GroupBox5->SetVisible(g5);
-        GroupBox6->SetVisible(g6);
-        GroupBox7->SetVisible(g7);
+    GroupBox4->SetVisible(g4);
+    GroupBox5->SetVisible(g5);
+    GroupBox6->SetVisible(g6);
+    GroupBox7->SetVisible(g7);
+    GroupBox7->SetEnabled(!backupUnknown);
+    if (backupUnknown && !req2BkRadius && !req2BkAccount) {
+        for (TEdit* e : {Ed_SecRadiusServer, Ed_SecRadiusport, Ed_SecRadiusSecret,
+                         Ed_SecAccountServer, Ed_SecAccountPort})
+            e->Clear();
+        CB_SecRadiusMode->SetItemIndex(-1);
+        CB_SecAccountMode->SetItemIndex(-1);
     }
     if (g4) {
         const bool open = Ed_SecAuthaTemp->ItemIndex() == 0;
@@ -1194,7 +1284,9 @@ void TFM_Wirless::KeepUnreadGroupsGreyed() {
         return g && g->ReadFailed();
     };
     ED_APModeTempComboBox->SetEnabled(!failed(req2ApMode));
-    Ed_SecAuthaTemp->SetEnabled(!failed(req2Security));
+    if (failed(req2ApMode)) ED_APModeTempComboBox->SetItemIndex(-1);
+    // The authentications offered depend on the mode.
+    Ed_SecAuthaTemp->SetEnabled(!failed(req2Security) && !failed(req2ApMode));
     for (TEdit* e : Ed_Keya)
         e->SetEnabled(!failed(req2Security));
     const std::vector<std::pair<const std::unique_ptr<QvSNMPRequest2Edits>*, std::vector<TControl*>>>
@@ -1213,6 +1305,12 @@ void TFM_Wirless::KeepUnreadGroupsGreyed() {
         if (failed(*group))
             for (TControl* c : controls)
                 c->SetEnabled(false);
+    for (QvSNMPRequest2Edits* g : Groups()) {
+        if (!g->ReadFailed()) continue;
+        for (int k = 0; k < g->AssociationCount(); ++k)
+            for (TControl* c : g->Association(k)->controls)
+                if (auto* e = dynamic_cast<TEdit*>(c)) e->SetColor(clWindow);
+    }
     // What stands for an unread security group shows nothing either: no
     // list entry may pass for the device's authentication or key.
     if (failed(req2Security)) {
@@ -1240,21 +1338,6 @@ std::vector<QvSNMPRequest2Edits*> TFM_Wirless::Groups() const {
           &req2MssidEnc, &req2MssidAuth, &req2Vlan, &req2GuestKeyIndex})
         if (*g) out.push_back(g->get());
     return out;
-}
-
-void TFM_Wirless::EmptyUnreadGroups() {
-    for (QvSNMPRequest2Edits* g : Groups())
-        formparts::EmptyIfUnread(g);
-    KeepUnreadGroupsGreyed();
-    // The first failure of a setting's read is shown; objects only some
-    // firmware has are no failure (their controls are simply not shown).
-    for (const auto* g : {&req2SSID, &req2SuperG, &req2Firmware, &req2ApMode, &req2Repeater,
-                          &req2Security, &req2MssidState, &req2MssidTable, &req2Vlan,
-                          &req2Radius, &req2BkRadius, &req2BkAccount, &req2Passphrase})
-        if (Unread(*g)) {
-            formparts::ShowReadFailure(g->get(), StatusBar);
-            break;
-        }
 }
 
 namespace {
@@ -1302,7 +1385,9 @@ bool TFM_Wirless::WritesChangeSomething(const std::vector<QvSNMPRequest2Edits*>&
 
 void TFM_Wirless::SetEditable(TEdit* edit, bool editable) {
     edit->SetReadOnly(!editable);
-    edit->SetColor(editable ? clWindow : clBtnFace);
+    // A disabled edit (its read failed) keeps the window colour, so that it
+    // is drawn disabled rather than like a greyed one.
+    edit->SetColor(editable || !edit->Enabled() ? clWindow : clBtnFace);
 }
 
 void TFM_Wirless::SetButtonsEnabled(bool on) {
@@ -1357,39 +1442,57 @@ void TFM_Wirless::ShowKeys() {
 
 // --- refresh -----------------------------------------------------------------------
 
+// Every group is read again, the optional ones too: a read that failed
+// before says nothing about the firmware, and what answers now shows.
 void TFM_Wirless::Bt_RefreshClick(TObject*) {
     SetAccessRange(req2Passphrase.get(), 0, 2, kRW);
     SetAccessRange(req2Radius.get(), 0, 4, kRW);
     SetAccessRange(req2Security.get(), 0, 2, kRW);
     SetAccessRange(req2Security.get(), 6, 9, kRW);
+    // What an earlier Apply took out of its writes is read again too: the
+    // SSID, the WDS and root addresses, the accounting.
+    if (TS_11a->TabVisible()) SetAccess(req2SSID.get(), 0, kRW);
+    SetAccessRange(req2Repeater.get(), 0, 2, kRW);
+    SetAccessRange(req2ApMode.get(), 1, 8, kRW);
+    SetAccessRange(req2Accounting.get(), 0, 2, kRW);
 
     req2SSID->Read();
     SavedChannel = Ed_Chana->Text();
-    if (Ed_ChanLista->Text().empty()) Ed_ChanLista->SetText("1 2 3 4 5 6 7 8 9 10 11");
+    if (Ed_ChanLista->Text().empty() && req2SSID->ReadSucceeded())
+        Ed_ChanLista->SetText("1 2 3 4 5 6 7 8 9 10 11");
     req2SuperG->Read();
-    if (!req2DynCh->Read()) Ed_DynChLista->SetText("6");
-    if (!req2StatCh->Read()) Ed_StatChLista->SetText("6");
+    ReadChannelLists();
     if (!req2Radio->busy) req2Radio->Read();
+    req2WdsCons->Read();
+    wdsConsistencyPresent = req2WdsCons->ReadSucceeded();
     FillChannels(CB_Chang, Ed_ChanListg->Text(), Ed_Chang);
     if (!fullLayout) {
         // The visible channel list follows every read.
         AD_SuperModeChange(nullptr);
-        EmptyUnreadGroups();
+        ShowReadOutcome();
         NoteDeviceValues();
         return;
     }
 
-    if (req2AutoScan && autoScanPresent && !req2AutoScan->busy) req2AutoScan->Read();
+    req2Firmware->Read();
+    if (req2AutoScan && !req2AutoScan->busy) req2AutoScan->Read();
     req2ApMode->Read();
+    if (ED_APModeComboBox->ItemIndex() < 0 && req2ApMode->ReadSucceeded() &&
+        ED_APModeComboBox->Items().Count() > 0)
+        ED_APModeComboBox->SetItemIndex(0);
+    req2WifiMode->Read();
+    wifiModePresent = req2WifiMode->ReadSucceeded();
     req2Repeater->Read();
     savedRootMac = Ed_RoMAddra0->Text();
     savedClientRootMac = Ed_CRoMAddra0->Text();
     savedRepeaterSsid = Ed_SSID->Text();
     req2Security->Read();
-    if (Cap(&TMainForm::Ed_KeyTypeSup) == 0)
+    if (Cap(&TMainForm::Ed_KeyTypeSup) == 0) {
         SelectText(Ed_KeyType, "HEX");
-    else if (req2KeyType)
-        keyTypePresent = req2KeyType->Read();
+    } else if (req2KeyType) {
+        req2KeyType->Read();
+        keyTypePresent = req2KeyType->ReadSucceeded();
+    }
     if (req2Vlan) req2Vlan->Read();
     if (req2GuestKeyIndex && !req2GuestKeyIndex->busy) req2GuestKeyIndex->Read();
     if (req2MssidTable) {
@@ -1399,15 +1502,14 @@ void TFM_Wirless::Bt_RefreshClick(TObject*) {
         savedValidKey = Ed_SecValKeya->Text();
         ValidKeyRestriction();
     }
-    if (accountingPresent) {
-        req2Accounting->Read();
-        AccountingRule();
-    }
-    if (req2BkRadius) {
-        req2BkRadius->Read();
-        BackupRadiusRule();
-    }
-    if (req2BkAccount) req2BkAccount->Read();
+    if (req2MssidEnc && !req2MssidEnc->busy && !req2MssidEnc->ReadSucceeded())
+        req2MssidEnc->Read();
+    req2Accounting->Read();
+    accountingPresent = req2Accounting->ReadSucceeded();
+    AccountingRule();
+    req2BkRadiusSup->Read();
+    req2BkAccountSup->Read();
+    ReadBackupGroups();
     req2Radius->Read();
     savedGroupKey = GroupKeyEdit->Text();
     savedRadiusServer = RadiusServerEdit->Text();
@@ -1416,10 +1518,8 @@ void TFM_Wirless::Bt_RefreshClick(TObject*) {
     savedCipher = CiphertypeComboBox->Text();
     req2Passphrase->Read();
 
-    const int m = ED_APModeComboBox->ItemIndex();
-    if (surveyAllowed && (m == 3 || m == 4)) StartSurveyRead("Refresh...");
-
     AD_SuperModeChange(nullptr);
+    if (wifiModePresent) CB_bgmodeChange(nullptr);
     MacEditRule();
     KeyEditRule();
     KeyEditLengths();
@@ -1428,8 +1528,12 @@ void TFM_Wirless::Bt_RefreshClick(TObject*) {
     FixedMaxLengths();
     SecurityLayout();
     KeyDisplayConversion();
-    EmptyUnreadGroups();
+    ShowReadOutcome();
     NoteDeviceValues();
+
+    // After the outcome: the survey shows its progress in the same bar.
+    const int m = ED_APModeComboBox->ItemIndex();
+    if (surveyAllowed && (m == 3 || m == 4)) StartSurveyRead("Refresh...");
 }
 
 // --- apply checks ------------------------------------------------------------------
@@ -1707,6 +1811,9 @@ bool TFM_Wirless::PlanSecurityWrites(std::vector<QvSNMPRequest2Edits*>& out, int
         return true;
     }
     const std::string mode = ED_APModeTempComboBox->Text();
+    // Without the mode the user could choose no authentication: the
+    // security settings stay as they are.
+    if (ShownMode() < 0 && Unread(req2ApMode)) return true;
     auto sec = [&] { out.push_back(req2Security.get()); };
     if (mode == "Access Point") {
         if (IsWep(a)) {
@@ -1821,7 +1928,7 @@ bool TFM_Wirless::MultiSsidStep(int a) {
 
 // The SSIDs. False when the Apply stops.
 bool TFM_Wirless::CheckSsids() {
-    if (TS_11a->TabVisible() && !Unread(req2Security))
+    if (TS_11a->TabVisible() && !Unread(req2Security) && Ed_SecAuthaTemp->ItemIndex() >= 0)
         SelectText(Ed_SecAutha, Ed_SecAuthaTemp->Text());
     // Only an SSID the user can change is checked: an unread one is not
     // written, and a hidden one stands for the repeater's, checked below.
@@ -1923,22 +2030,21 @@ bool TFM_Wirless::PlanFullWrite(std::vector<QvSNMPRequest2Edits*>& writes, int a
     writes.push_back(req2Radio.get());
     for (auto* g : security)
         writes.push_back(g);
-    if (autoScanPresent) writes.push_back(req2AutoScan.get());
-    // A group that failed its read goes to the Apply too, which asks before
-    // it leaves it as it is.
-    if (req2KeyType && (keyTypePresent || req2KeyType->ReadFailed()))
-        writes.push_back(req2KeyType.get());
-    if (req2Accounting && (accountingPresent || req2Accounting->ReadFailed()))
-        writes.push_back(req2Accounting.get());
+    // An optional group whose read failed goes to the Apply too, which asks
+    // before it leaves it as it is; one the firmware lacks is not written.
+    auto known = [](const std::unique_ptr<QvSNMPRequest2Edits>& g) {
+        return g && (g->ReadSucceeded() || g->ReadFailed());
+    };
+    if (known(req2AutoScan)) writes.push_back(req2AutoScan.get());
+    if (known(req2KeyType)) writes.push_back(req2KeyType.get());
+    if (known(req2Accounting)) writes.push_back(req2Accounting.get());
     if (IsEap(a) && !Unread(req2Security)) {
         if (req2BkRadius) writes.push_back(req2BkRadius.get());
         if (req2BkAccount) writes.push_back(req2BkAccount.get());
     }
-    // The consistency mark is a command: it goes out whenever the firmware
-    // has the object, also after a failed read (asked again here).
-    if (!wdsConsistencyPresent && req2WdsCons->ReadFailed())
-        wdsConsistencyPresent = formparts::ReadNow(req2WdsCons.get()) && req2WdsCons->ReadSucceeded();
-    if (wdsConsistencyPresent) writes.push_back(req2WdsCons.get());
+    // The consistency mark is a command: it goes out unless the firmware
+    // lacks the object, also after a failed read.
+    if (known(req2WdsCons)) writes.push_back(req2WdsCons.get());
     return true;
 }
 
@@ -1947,6 +2053,10 @@ void TFM_Wirless::StartShortWrite() {
     std::vector<QvSNMPRequest2Edits*> writes = {req2SSID.get(), req2SuperG.get()};
     if (autoScanPresent && req2AutoScan) writes.push_back(req2AutoScan.get());
     writes.push_back(req2Radio.get());
+    if (!AnythingToWrite(writes)) {
+        Warn(kNothingRead, "Warning");
+        return;
+    }
     changesSomething_ = WritesChangeSomething(writes);
     for (auto* g : writes)
         sequence_.Add(g);
@@ -1955,7 +2065,11 @@ void TFM_Wirless::StartShortWrite() {
         SetButtonsEnabled(true);
         surveyAllowed = true;
         if (!ok) {
-            StatusBar->SetSimpleText("Setting error!");
+            // Only a write that went wrong is an error; a No to the
+            // question, or an input refused, writes nothing and says so not.
+            const QvSNMPRequest2Controls* failed = sequence_.FailedGroup();
+            if (failed && !sequence_.Declined() && !failed->ReadFailed())
+                StatusBar->SetSimpleText("Setting error!");
             return;
         }
         if (NothingChanged()) return;
@@ -1972,7 +2086,7 @@ void TFM_Wirless::StartFullWrite(std::vector<QvSNMPRequest2Edits*> writes) {
     const int a = Ed_SecAutha->Items().IndexOf(Ed_SecAuthaTemp->Text());
     GuestsRule(true);
     if (Cap(&TMainForm::NewMultiSupport) == 1 && CB_MultEnable->ItemIndex() == 1 &&
-        !Unread(req2Security)) {
+        !Unread(req2Security) && !Unread(req2MssidTable) && !Unread(req2MssidState)) {
         MultiSsidStep(a);
         if (mssidSelectionsPending_) {
             auto at = writes.begin();
@@ -1997,20 +2111,29 @@ void TFM_Wirless::StartFullWrite(std::vector<QvSNMPRequest2Edits*> writes) {
     sequence_.Start([this, wdsMode](bool ok, const QvSNMPError&) { ApplyDone(ok, wdsMode); });
 }
 
+bool TFM_Wirless::AnythingToWrite(const std::vector<QvSNMPRequest2Edits*>& writes) const {
+    for (QvSNMPRequest2Edits* g : writes)
+        if (g && g != req2WdsCons.get() && !g->ReadFailed() && !g->ReadAbsent()) return true;
+    return false;
+}
+
 bool TFM_Wirless::AskLeavingOutUnread(std::vector<QvSNMPRequest2Edits*>& writes) {
+    std::erase_if(writes, [this](QvSNMPRequest2Edits* g) {
+        return g != req2WdsCons.get() && g->ReadAbsent();
+    });
     std::vector<std::string> names;
-    int others = 0;
-    for (QvSNMPRequest2Edits* g : writes) {
-        if (g == req2WdsCons.get() || !g->ReadFailed()) {
-            ++others;
-            continue;
-        }
-        if (g->probe) continue;
-        const std::string name = !g->caption.empty() ? g->caption : g->request.vars.Name;
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-    }
-    // With nothing else to write the sequence ends with the read's failure.
-    if (names.empty() || others == 0) return true;
+    auto name = [&names](const std::string& n) {
+        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    };
+    for (QvSNMPRequest2Edits* g : writes)
+        if (g != req2WdsCons.get() && g->ReadFailed())
+            name(!g->caption.empty() ? g->caption : g->request.vars.Name);
+    // The secondary SSIDs a change of the primary's security may have to
+    // follow: unread, this Apply leaves them as they are.
+    if (Cap(&TMainForm::NewMultiSupport) == 1 && !Unread(req2Security) &&
+        (Unread(req2MssidState) || Unread(req2MssidTable)))
+        name(kMultiSsidSettings);
+    if (names.empty()) return true;
     if (MessageBox(this, QvWriteSequence::LeftOutQuestion(names), "Warning",
                    MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
@@ -2044,6 +2167,10 @@ void TFM_Wirless::Bt_ApplyClick(TObject*) {
         }
         // The edits' own limits too, before anything of the form changes.
         if (!formparts::ConstraintsHold(writes)) return MacEditRule();
+        if (!AnythingToWrite(writes)) {
+            Warn(kNothingRead, "Warning");
+            return MacEditRule();
+        }
         // And the question about what could not be read: a No leaves the
         // form as it was.
         if (!AskLeavingOutUnread(writes)) return;
@@ -2073,7 +2200,14 @@ void TFM_Wirless::ApplyDone(bool ok, bool wdsMode) {
     SetButtonsEnabled(true);
     if (!ok) {
         QvSNMPRequest2Controls* failed = sequence_.FailedGroup();
-        if (failed && failed == req2ApMode.get()) Warn("req2ApMode set faild.", "Warning");
+        // A No to the question, a refused input or a group left out: no
+        // write went wrong, so no error is said.
+        if (!failed || sequence_.Declined() || failed->ReadFailed() || failed->ReadAbsent()) {
+            surveyAllowed = true;
+            MacEditRule();
+            return;
+        }
+        if (failed == req2ApMode.get()) Warn("req2ApMode set faild.", "Warning");
         if (failed && (failed == req2Security.get() || failed == req2Passphrase.get() ||
                        failed == req2Radius.get()))
             Warn("SelectToset set faild.", "Warning");
@@ -2128,24 +2262,34 @@ void TFM_Wirless::SurveyDone(QvSNMPRequest2Controls*, QvSNMPError* e) {
     StatusBar->Panels()[0]->SetText(e ? e->Message : std::string());
 }
 
-// The index column is hidden; every other column is as wide as its longest
-// text (its caption or a row's), except the SSID, which may be long: it
-// takes what is left of the list's width.
+// The index column is hidden; every other column, the SSID's too, is as
+// wide as its longest text (its caption or a row's). The list, and the
+// window with it, grows to show them all without sideways scrolling, as
+// far as a 1024-pixel screen holds it.
 void TFM_Wirless::SizeSurveyColumns() {
     TListColumns& columns = SiteServeyListView->Columns();
     const int n = columns.Count();
     if (n == 0) return;
     columns[0]->SetWidth(0);
     int used = 0;
-    for (int k = 1; k + 1 < n; ++k) {
+    for (int k = 1; k < n; ++k) {
         columns[k]->SetWidth(-2);
         const int fitted = columns[k]->Width();
         columns[k]->SetWidth(fitted);
         used += fitted;
     }
-    // The frame takes a few pixels of the list.
-    const int room = SiteServeyListView->Width() - 4;
-    if (n > 1) columns[n - 1]->SetWidth(std::max(40, room - used));
+    // The frame and a vertical scroll bar take their part of the list.
+    constexpr int kFrameAndScrollBar = 24;
+    constexpr int kWidestClient = 760;
+    const int grow = std::min(used + kFrameAndScrollBar - SiteServeyListView->Width(),
+                              kWidestClient - ClientWidth());
+    if (grow <= 0) return;
+    SiteServeyListView->SetWidth(SiteServeyListView->Width() + grow);
+    SiteScan->SetLeft(SiteScan->Left() + grow);
+    GroupBox3->SetWidth(GroupBox3->Width() + grow);
+    PC_Wirless->SetWidth(PC_Wirless->Width() + grow);
+    SetClientWidth(ClientWidth() + grow);
+    if (Left() + Width() > 1024) SetLeft(std::max(0, 1024 - Width()));
 }
 
 void TFM_Wirless::StartSurveyRead(const std::string& text) {

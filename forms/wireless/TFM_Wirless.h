@@ -279,8 +279,15 @@ private:
     // Every group of the form that exists.
     std::vector<QvSNMPRequest2Edits*> Groups() const;
     static bool Unread(const std::unique_ptr<QvSNMPRequest2Edits>& group);
-    // Empties the controls of the groups whose read failed.
-    void EmptyUnreadGroups();
+    // After the reads of an opening or a Refresh: the optional rows, the
+    // security groups and the status line follow what was read.
+    void ShowReadOutcome();
+    void ShowOptionalRows();
+    void ReadChannelLists();
+    void ReadBackupGroups();
+    // Whether an Apply has any group left to write once the unread ones
+    // are left out.
+    bool AnythingToWrite(const std::vector<QvSNMPRequest2Edits*>& writes) const;
     // What the controls of the groups read show now: the device's values.
     void NoteDeviceValues();
     void NoteDeviceValues(QvSNMPRequest2Edits* group);

@@ -69,7 +69,10 @@ protected:
 
     // Opens the named window against the simulated device and hands it,
     // settled, to look(); false when it did not open.
-    bool Open(const std::string& name, const std::function<void(TForm&)>& look) {
+    // beforeForm runs once the main window has settled, before the window
+    // opens (a device fault for it to meet).
+    bool Open(const std::string& name, const std::function<void(TForm&)>& look,
+              const std::function<void(lmrtest::SimDevice&)>& beforeForm = nullptr) {
         lmrtest::SimDevice& dev = lmrtest::SimDevice::shared();
         EXPECT_TRUE(dev.running()) << dev.error();
         if (!dev.running()) return false;
@@ -82,6 +85,7 @@ protected:
         EXPECT_TRUE(Settle(f)) << f->LastStatusText;
         f->Show();
         Application->ProcessMessages();
+        if (beforeForm) beforeForm(dev);
         bool opened = false;
         if (name == "MainForm") {
             opened = true;
@@ -260,6 +264,69 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ModeCase>& info) {
         return std::string(info.param.form) + "_" + info.param.setting;
     });
+
+// The wireless window with one group unread (the device refusing its
+// object, or silent for the whole opening): whole and on the screen as it
+// opens and in each AP mode it lets the user choose.
+struct UnreadCase {
+    const char* name;
+    const char* oid;
+    const char* fault;
+};
+
+void PrintTo(const UnreadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WirelessUnreadLayout : public LayoutTest, public ::testing::WithParamInterface<UnreadCase> {};
+
+TEST_P(WirelessUnreadLayout, WholeAndOnTheScreenInEveryMode) {
+    const UnreadCase& c = GetParam();
+    std::vector<std::string> faults;
+    const bool opened = Open(
+        "TFM_Wirless",
+        [&](TForm& form) {
+            for (const std::string& f : lmrtest::LayoutFaults(form))
+                faults.push_back("as it opens: " + f);
+            Screenshot(form, std::string("TFM_Wirless-unread-") + c.name);
+            TComboBox* setting = FindCombo(form, "ED_APModeTempComboBox");
+            if (!setting || !setting->Enabled() || !setting->Widget()->isVisibleTo(form.Widget()))
+                return;
+            const int count = setting->Items().Count();
+            for (int k = 0; k <= count && count > 0; ++k) {
+                const std::string choice = setting->Items()[k % count];
+                setting->ChooseItem(k % count);
+                Settled(&form);
+                for (const std::string& f : lmrtest::LayoutFaults(form))
+                    faults.push_back("after choosing \"" + choice + "\": " + f);
+            }
+        },
+        [&](lmrtest::SimDevice& dev) {
+            if (std::string(c.fault) == "timeout")
+                EXPECT_TRUE(
+                    dev.fault(std::string("qvEnterprise.11.37.4") + c.oid, "timeout", "get", 4000));
+            else
+                EXPECT_TRUE(dev.fault(std::string("qvEnterprise.11.37.4") + c.oid, c.fault, "get"));
+        });
+    lmrtest::SimDevice::shared().clearFaults();
+    ASSERT_TRUE(opened) << "TFM_Wirless did not open";
+    EXPECT_TRUE(faults.empty()) << c.name << ":" << Joined(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryGroup, WirelessUnreadLayout,
+    ::testing::Values(UnreadCase{"security", ".2.5.1.1.1.1", "noSuchName"},
+                      UnreadCase{"ap_mode", ".2.1.1.1.1", "noSuchName"},
+                      UnreadCase{"ssid", ".1.1.1.3.1", "noSuchName"},
+                      UnreadCase{"super_g", ".2.3.1.11", "noSuchName"},
+                      UnreadCase{"repeater", ".2.1.1.3.1", "noSuchName"},
+                      UnreadCase{"radius", ".2.5.2.3.0", "noSuchName"},
+                      UnreadCase{"passphrase", ".2.5.1.1.4.1", "noSuchName"},
+                      UnreadCase{"accounting", ".2.5.1.1.8.1", "noSuchName"},
+                      UnreadCase{"backup_radius", ".2.5.2.6", "noSuchName"},
+                      UnreadCase{"multi_ssid", ".2.9.3.1.1", "noSuchName"},
+                      UnreadCase{"every_group", ".4.1.1.1", "timeout"}),
+    [](const ::testing::TestParamInfo<UnreadCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace mainformtest

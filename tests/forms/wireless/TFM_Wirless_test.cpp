@@ -18,7 +18,12 @@
 #include "ui/Testing.h"
 #include "ui/Widgets.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QPixmap>
 #include <QWidget>
@@ -110,6 +115,7 @@ protected:
         dev->reset();
         // The device offers what the window is told it offers.
         dev->poke(P + ".99.1.1.1.0", c.apModes);
+        if (beforeOpen) beforeOpen(*dev);
         dev->takeSetLog();
         main = std::make_unique<TMainForm>(Application);
         // After the window: its constructor sets its own defaults.
@@ -174,6 +180,8 @@ protected:
     std::unique_ptr<TMainForm> main;
     std::unique_ptr<TFM_Wirless> form;
     std::vector<int> waits;
+    // Runs on the device once it is reset, before the form opens.
+    std::function<void(lmrtest::SimDevice&)> beforeOpen;
 };
 
 lmrtest::SimDevice& OldDevice() {
@@ -438,22 +446,25 @@ TEST_F(WirelessForm, SurveyKeepsTheFormOpenWhileItRuns) {
     EXPECT_TRUE(form->CloseQuery());
 }
 
-// Each survey column but the SSID is as wide as its longest text: no type
-// or security is cut, and the columns need no sideways scrolling.
+// Each survey column, the SSID's too, is as wide as its longest text: no
+// type, security or SSID is cut, and the columns need no sideways scrolling.
 TEST_F(WirelessForm, SurveyColumnsFitTheirLongestTexts) {
     ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
     ASSERT_TRUE(dev->poke(P + ".2.8.3.1.2.2", "Ad Hoc"));
     ASSERT_TRUE(dev->poke(P + ".2.8.3.1.6.2", "WPA2-PSK"));
+    const std::string longSsid = "Neighbour-with-a-long-name-32-ch";
+    ASSERT_TRUE(dev->poke(P + ".2.8.3.1.7.2", longSsid));
     form->SiteScanClick(nullptr);
     ASSERT_TRUE(Idle());
     TListView* list = form->SiteServeyListView;
     ASSERT_EQ(list->Items().Count(), 2);
     EXPECT_EQ(list->Items()[1]->ColumnText(1), "Ad Hoc");
     EXPECT_EQ(list->Items()[1]->ColumnText(5), "WPA2-PSK");
+    EXPECT_EQ(list->Items()[1]->ColumnText(6), longSsid);
     form->Show();
     Application->ProcessMessages();
     const QFontMetrics metrics(list->Widget()->font());
-    for (int k = 1; k + 1 < list->Columns().Count(); ++k) {
+    for (int k = 1; k < list->Columns().Count(); ++k) {
         auto width = [&](const std::string& t) {
             return metrics.horizontalAdvance(QString::fromStdString(t));
         };
@@ -465,6 +476,7 @@ TEST_F(WirelessForm, SurveyColumnsFitTheirLongestTexts) {
     }
     for (const std::string& fault : lmrtest::LayoutFaults(*form))
         EXPECT_EQ(fault.find("SiteServeyListView"), std::string::npos) << fault;
+    EXPECT_LE(form->Left() + form->Width(), 1024);
     form->Hide();
 }
 
@@ -1289,6 +1301,247 @@ TEST_F(WirelessForm, LayoutHoldsInEveryMode) {
         form.reset();
         main.reset();
     }
+}
+
+
+// Opened while the device is silent, then answering again: an Apply refuses
+// with one message and sends nothing; Refresh reads every group again, the
+// optional ones too, shows them, and its outcome replaces the failure text.
+TEST_F(WirelessForm, SilentOpeningIsReadAgainByRefresh) {
+    // The first object of the opening holds the whole agent back.
+    beforeOpen = [](lmrtest::SimDevice& d) {
+        EXPECT_TRUE(d.fault(P + ".4.1.1.1", "timeout", "get", 8000));
+    };
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+    ASSERT_TRUE(dev->clearFaults());
+    ASSERT_TRUE(form->req2SSID->ReadFailed());
+    ASSERT_TRUE(form->req2Accounting->ReadFailed());
+    EXPECT_EQ(form->StatusBar->SimpleText().rfind("Get: ", 0), 0u)
+        << form->StatusBar->SimpleText();
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+
+    // Nothing was read: the Apply says so, once, and writes nothing.
+    for (int answer : {mrYes, mrNo}) {
+        dev->takeSetLog();
+        ui.Boxes().Clear();
+        ui.Boxes().Answer(answer);
+        SafeDispatch([this] { form->Bt_ApplyClick(nullptr); });
+        ASSERT_TRUE(Idle());
+        ASSERT_EQ(ui.Boxes().Count(), 1);
+        EXPECT_NE(ui.Boxes().Last().text.find("does not answer"), std::string::npos);
+        EXPECT_TRUE(dev->takeSetLog().empty());
+        EXPECT_TRUE(waits.empty());
+    }
+
+    ui.Boxes().Clear();
+    SafeDispatch([this] { form->Bt_RefreshClick(nullptr); });
+    ASSERT_TRUE(Idle());
+    for (const QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live())
+        if (g->owner == form.get() && g != form->req2Refresh.get() &&
+            g->ReadState() != QvReadState::None) {
+            EXPECT_TRUE(g->ReadSucceeded()) << g->request.vars.Name << " " << g->caption;
+        }
+    EXPECT_EQ(form->Ed_SSIDa->Text(), dev->peek(P + ".1.1.1.1.1").value_or("?"));
+    EXPECT_TRUE(form->Ed_SSIDa->Enabled());
+    EXPECT_TRUE(form->req2ApMode->ReadSucceeded());
+    EXPECT_TRUE(form->req2Repeater->ReadSucceeded());
+    EXPECT_TRUE(form->req2BkRadius);
+    EXPECT_TRUE(form->CB_AuSc->Visible());
+    EXPECT_TRUE(form->accountingPresent);
+    EXPECT_TRUE(form->Ed_AcntServer->Visible());
+    EXPECT_EQ(form->StatusBar->SimpleText(), "");
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+
+    // Now an Apply asks nothing and finds the SSID it read.
+    dev->takeSetLog();
+    ui.Boxes().Clear();
+    form->AD_SuperMode->SetItemIndex(
+        form->AD_SuperMode->Items().IndexOf("Super G without Turbo"));
+    SafeDispatch([this] { form->Bt_ApplyClick(nullptr); });
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    EXPECT_TRUE(Sent(dev->takeSetLog(), ".2.3.1.11.0"));
+    EXPECT_EQ(form->StatusBar->SimpleText(), "Setting Success!");
+}
+
+// Firmware without an optional object: no message at any opening, its row
+// hidden, and an Apply neither asks about it nor writes it. The same object
+// unanswered is shown greyed and empty, reported, and asked about.
+TEST_F(WirelessForm, OptionalObjectsAbsentOrUnanswered) {
+    struct Case {
+        const char* name;
+        const char* oid;
+        TControl* (*row)(TFM_Wirless*); // the row that hides, or null
+    };
+    const Case cases[] = {
+        {"accounting", ".2.5.1.1.8.1", [](TFM_Wirless* f) -> TControl* { return f->Ed_AcntServer; }},
+        {"wifi mode", ".2.3.1.24", nullptr},
+        {"dynamic channels", ".2.3.1.15", nullptr},
+        {"static channels", ".2.3.1.16", nullptr},
+        {"backup radius support", ".99.1.1.45", nullptr},
+        {"auto scan", ".2.3.1.14.1", [](TFM_Wirless* f) -> TControl* { return f->CB_AuSc; }},
+        {"key type", ".2.5.1.1.7", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        beforeOpen = [&c](lmrtest::SimDevice& d) {
+            EXPECT_TRUE(d.poke(P + ".2.5.1.1.1.1", "5")); // WPA-EAP: the accounting row shows
+            EXPECT_TRUE(d.fault(P + c.oid, "noSuchName", "get"));
+        };
+        ui.Boxes().Clear();
+        Start(lmrtest::SimDevice::shared(), Caps{});
+        ASSERT_TRUE(Idle());
+        for (int k = 0; k < 20; ++k)
+            Application->ProcessMessages();
+        EXPECT_EQ(Texts(), std::vector<std::string>{});
+        EXPECT_EQ(form->StatusBar->ShownText(), "");
+        if (c.row) {
+            EXPECT_FALSE(c.row(form.get())->Visible());
+        }
+        if (std::string(c.name) == "backup radius support") {
+            EXPECT_FALSE(form->GroupBox7->Visible());
+        }
+        // Refresh asks again, quietly.
+        SafeDispatch([this] { form->Bt_RefreshClick(nullptr); });
+        ASSERT_TRUE(Idle());
+        for (int k = 0; k < 20; ++k)
+            Application->ProcessMessages();
+        EXPECT_EQ(Texts(), std::vector<std::string>{});
+        EXPECT_EQ(form->StatusBar->ShownText(), "");
+        dev->takeSetLog();
+        form->Ed_SSIDa->SetText("Renamed");
+        SafeDispatch([this] { form->Bt_ApplyClick(nullptr); });
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(Texts(), std::vector<std::string>{});
+        EXPECT_EQ(form->StatusBar->SimpleText(), "Setting Success!");
+        EXPECT_FALSE(Sent(dev->takeSetLog(), c.oid));
+        dev->clearFaults();
+        form.reset();
+        main.reset();
+    }
+}
+
+// An optional object that did not answer is no fact about the firmware: its
+// row shows, greyed and empty, and an Apply names it in its question.
+TEST_F(WirelessForm, UnansweredOptionalObjectShowsGreyedAndIsAskedAbout) {
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+    ASSERT_TRUE(form->CB_AuSc->Visible());
+    form->req2AutoScan->request.Timeout = 10;
+    form->req2AutoScan->request.Retries = 0;
+    ASSERT_TRUE(dev->fault(P + ".2.3.1.14.1", "timeout", "get", 400));
+    form->Bt_RefreshClick(nullptr);
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(dev->clearFaults());
+    ASSERT_TRUE(form->req2AutoScan->ReadFailed());
+    EXPECT_TRUE(form->CB_AuSc->Visible());
+    EXPECT_FALSE(form->CB_AuSc->Enabled());
+    EXPECT_FALSE(form->CB_AuSc->Checked());
+    dev->takeSetLog();
+    ui.Boxes().Clear();
+    ui.Boxes().Answer(mrNo);
+    form->Bt_ApplyClick(nullptr);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           QvWriteSequence::LeftOutQuestion({form->req2AutoScan->caption})});
+    EXPECT_TRUE(dev->takeSetLog().empty());
+}
+
+// Multi-SSID settings that could not be read: an Apply that would have to
+// follow them names them in its question, and a No writes nothing.
+TEST_F(WirelessForm, UnreadMultiSsidIsNamedInTheQuestion) {
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+    ASSERT_TRUE(dev->fault(P + ".2.9.3.1.1", "noSuchName", "get"));
+    SafeDispatch([this] { form->Bt_RefreshClick(nullptr); });
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(form->req2MssidState->ReadFailed());
+    auto* auth = form->Ed_SecAuthaTemp;
+    auth->SetItemIndex(auth->Items().IndexOf("WPA-PSK"));
+    form->Ed_SecAuthaTempChange(nullptr);
+    form->PassPhrasePSKEdit->SetText("passphrase1");
+    const std::string before = form->StatusBar->SimpleText();
+    dev->takeSetLog();
+    ui.Boxes().Clear();
+    ui.Boxes().Answer(mrNo);
+    SafeDispatch([this] { form->Bt_ApplyClick(nullptr); });
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           QvWriteSequence::LeftOutQuestion({"Multi-SSID settings"})});
+    EXPECT_TRUE(dev->takeSetLog().empty());
+    EXPECT_EQ(form->StatusBar->SimpleText(), before);
+    EXPECT_TRUE(waits.empty());
+    dev->clearFaults();
+}
+
+// While the authentication is unknown no group of one shows, and the window
+// stays inside a 1024x768 screen in every mode.
+TEST_F(WirelessForm, UnknownAuthenticationShowsNoSecurityGroup) {
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+    ASSERT_TRUE(dev->fault(P + ".2.5.1.1.1.1", "noSuchName", "get"));
+    SafeDispatch([this] { form->Bt_RefreshClick(nullptr); });
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(form->req2Security->ReadFailed());
+    auto* modes = form->ED_APModeTempComboBox;
+    for (int k = 0; k < modes->Items().Count(); ++k) {
+        SCOPED_TRACE(modes->Items()[k]);
+        modes->SetItemIndex(k);
+        form->ED_APModeTempComboBoxtestChange(nullptr);
+        for (TControl* g : std::vector<TControl*>{form->GroupBox4, form->GroupBox5,
+                                                  form->GroupBox6, form->GroupBox7})
+            EXPECT_FALSE(g->Visible()) << g->Name();
+        form->Show();
+        Application->ProcessMessages();
+        EXPECT_LE(form->Height(), 768);
+        EXPECT_EQ(lmrtest::LayoutFaults(*form), std::vector<std::string>{});
+        form->Hide();
+    }
+    dev->clearFaults();
+}
+
+// Nothing made up in the status bar: empty after an opening that read
+// everything.
+TEST_F(WirelessForm, StatusBarStartsEmpty) {
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+    form->Show();
+    Application->ProcessMessages();
+    EXPECT_EQ(form->StatusBar->ShownText(), "");
+    form->Hide();
+}
+
+// A box over the form, once answered, gives the form its focus back:
+// Escape closes it.
+TEST_F(WirelessForm, EscapeClosesAfterABox) {
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+    bool escaped = false;
+    ui.NextModal([&](TForm* f) {
+        // A real box, answered by a key as the user does.
+        MessageSink* recording = SetMessageSink(nullptr);
+        QTimer answer;
+        int ticks = 0;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box) box->button(QMessageBox::Ok)->click();
+            if (box || ++ticks > 200) answer.stop();
+        });
+        answer.start(20);
+        form->Ed_SSIDa->SetText("");
+        f->Widget()->activateWindow();
+        Application->ProcessMessages();
+        SafeDispatch([this] { form->Bt_ApplyClick(nullptr); }); // "Please Input SSID."
+        SetMessageSink(recording);
+        for (int k = 0; k < 20; ++k)
+            Application->ProcessMessages();
+        QWidget* target = QApplication::focusWidget();
+        EXPECT_TRUE(target) << "no control has the focus";
+        if (target) {
+            EXPECT_EQ(target->window(), f->Widget());
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+            QApplication::sendEvent(target, &press);
+        }
+        escaped = f->ModalResult() == mrCancel;
+        f->SetModalResult(mrCancel);
+    });
+    form->ShowModal();
+    EXPECT_TRUE(escaped);
 }
 
 } // namespace

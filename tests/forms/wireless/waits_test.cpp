@@ -4,6 +4,7 @@
 #include "forms/wireless/TFM_Wirless.h"
 
 #include "app/TMainForm.h"
+#include "base/Events.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "snmp/QvSession.h"
 #include "support/SilentPort.h"
@@ -115,6 +116,34 @@ TEST_F(WirelessWaits, ClosingWithReadsDueDoesNotWaitForThem) {
     }
     EXPECT_EQ(g_Snmp->Pending(), 0);
     dev.clearFaults();
+}
+
+// An Apply on a form whose opening read nothing, the device still silent:
+// no request goes out and no wait follows; one message says that the device
+// does not answer, and no write is said to have failed.
+TEST_F(WirelessWaits, ApplyWithNothingReadSendsNothing) {
+    lmrtest::SilentPort silent;
+    ASSERT_TRUE(silent.ok());
+    MakeMain(silent.port());
+    form = std::make_unique<TFM_Wirless>(Application);
+    form->DoCreate();
+    for (int k = 0; k < 50; ++k)
+        Application->ProcessMessages();
+    const int asked = silent.received();
+    ui.Boxes().Clear();
+    ui.Boxes().Answer(mrYes);
+    const std::uint32_t start = GetTickCount();
+    SafeDispatch([this] { form->Bt_ApplyClick(nullptr); });
+    for (int k = 0; k < 50; ++k)
+        Application->ProcessMessages();
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_EQ(silent.received(), asked);
+    ASSERT_EQ(ui.Boxes().Count(), 1) << ui.Boxes().Last().text;
+    EXPECT_NE(ui.Boxes().Last().text.find("does not answer"), std::string::npos);
+    for (const std::string& t : ui.Boxes().Texts())
+        EXPECT_EQ(t.find("faild"), std::string::npos) << t;
+    EXPECT_FALSE(form->ApplyRunning());
+    EXPECT_TRUE(form->CloseQuery());
 }
 
 } // namespace
