@@ -57,15 +57,7 @@ public:
         box.setTextFormat(Qt::PlainText);
         for (const auto& b : kButtons)
             if (r.buttons & b.ours) box.addButton(b.qt);
-        // The window the user worked in gets the keyboard back once the box
-        // is answered (Escape then reaches it), whoever owned the box.
-        QPointer<QWidget> active = QApplication::activeWindow();
-        QPointer<QWidget> focus = QApplication::focusWidget();
-        box.exec();
-        if (active && active->isVisible() && QApplication::activeWindow() != active) {
-            active->activateWindow();
-            if (focus && focus->window() == active) focus->setFocus(Qt::OtherFocusReason);
-        }
+        box.exec(); // ShowBox gives the keyboard back afterwards
         const auto pressed = box.standardButton(box.clickedButton());
         for (const auto& b : kButtons)
             if (b.qt == pressed) return b.result;
