@@ -1,6 +1,5 @@
 #include "forms/wireless/FormParts.h"
 
-#include "binding/QvFailureCapture.h"
 #include "binding/QvSNMPRequest2Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
@@ -116,27 +115,6 @@ bool ReadNow(QvSNMPRequest2Controls* group) {
     }
 }
 
-void EmptyIfUnread(QvSNMPRequest2Edits* group) {
-    if (!group || !group->ReadFailed()) return;
-    for (int k = 0; k < group->AssociationCount(); ++k)
-        for (TControl* c : group->Association(k)->controls) {
-            if (auto* e = dynamic_cast<TEdit*>(c))
-                e->SetText("");
-            else if (auto* combo = dynamic_cast<TComboBox*>(c))
-                combo->SetItemIndex(-1);
-            else if (auto* check = dynamic_cast<TCheckBox*>(c))
-                check->SetChecked(false);
-            else if (auto* label = dynamic_cast<TLabel*>(c))
-                label->SetCaption("");
-        }
-}
-
-bool ReadOrEmpty(QvSNMPRequest2Edits* group) {
-    const bool ok = ReadNow(group) && !group->ReadFailed();
-    EmptyIfUnread(group);
-    return ok;
-}
-
 void ShowReadFailure(QvSNMPRequest2Controls* group, TObject* statusBar) {
     if (!group || !group->ReadFailed() || !statusBar) return;
     TObject* own = group->statusBar;
@@ -149,44 +127,6 @@ void ShowReadFailure(QvSNMPRequest2Controls* group, TObject* statusBar) {
 bool ConstraintsHold(const std::vector<QvSNMPRequest2Edits*>& groups) {
     for (QvSNMPRequest2Edits* g : groups)
         if (g && !g->ReadFailed() && !QvEditsPassConstraints(*g)) return false;
-    return true;
-}
-
-bool ReadKeepingFailure(QvSNMPRequest2Controls* group, OpeningFailure& failure) {
-    if (!group) return false;
-    std::string text;
-    int code = 0;
-    {
-        QvFailureCapture capture(group->request);
-        try {
-            group->Read();
-        } catch (const std::exception& e) {
-            text = e.what();
-        }
-        if (group->ReadSucceeded() && text.empty()) return true;
-        if (text.empty()) text = capture.Text();
-        if (capture.Failed()) code = capture.First().Code;
-    }
-    if (text.empty()) text = group->LastReadFailure().Message;
-    if (!failure.Any()) {
-        failure.text = text;
-        failure.code = code;
-    }
-    return false;
-}
-
-bool GreyUnread(QvSNMPRequest2Edits* group) {
-    if (!group || group->ReadSucceeded()) return false;
-    for (int k = 0; k < group->AssociationCount(); ++k)
-        if (const ControlAssociation* a = group->Association(k))
-            for (TControl* c : a->controls) {
-                if (!c) continue;
-                c->SetEnabled(false);
-                if (auto* e = dynamic_cast<TEdit*>(c))
-                    e->SetText("");
-                else if (auto* b = dynamic_cast<TComboBox*>(c))
-                    b->SetItemIndex(-1);
-            }
     return true;
 }
 

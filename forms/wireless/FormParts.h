@@ -81,12 +81,6 @@ public:
 bool ReadNow(QvSNMPRequest2Controls* group);
 
 // --- groups whose read failed ------------------------------------------------
-// Their controls hold nothing of the device: they are emptied (no "(NULL)",
-// no list entry posing as the device's value). Nothing when the read
-// succeeded.
-void EmptyIfUnread(QvSNMPRequest2Edits* group);
-// The group's Read, then EmptyIfUnread; false when the read failed.
-bool ReadOrEmpty(QvSNMPRequest2Edits* group);
 // The failure of the group's last read in a status bar, in the words of the
 // group's own report; the layer then shows no box of its own for it.
 void ShowReadFailure(QvSNMPRequest2Controls* group, TObject* statusBar);
@@ -95,20 +89,5 @@ void ShowReadFailure(QvSNMPRequest2Controls* group, TObject* statusBar);
 // Groups whose read failed, and edits the user cannot change
 // (QvControlEditable), are skipped.
 bool ConstraintsHold(const std::vector<QvSNMPRequest2Edits*>& groups);
-// A read of a form's opening whose failure does not end the opening: the
-// first failure is kept, so that the form shows it once all reads are done.
-struct OpeningFailure {
-    std::string text;
-    int code = 0;
-    bool Any() const { return !text.empty(); }
-};
-// Reads a synchronous group; true when the read succeeded. A failure (also
-// one that raised) goes into failure unless an earlier one is there.
-bool ReadKeepingFailure(QvSNMPRequest2Controls* group, OpeningFailure& failure);
-
-// Disables every control bound to a group whose last read did not succeed
-// and empties its edits and lists: they hold nothing of the device's. False
-// when the group was read.
-bool GreyUnread(QvSNMPRequest2Edits* group);
 
 } // namespace formparts
