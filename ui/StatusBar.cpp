@@ -63,7 +63,7 @@ public:
             if (!said.empty()) said += " ";
             said += p;
         }
-        if (said.empty() && t == QAccessible::Name) return QStringLiteral("Status");
+        // An empty bar says nothing: a made-up word would read as the form's.
         return Q(said);
     }
 

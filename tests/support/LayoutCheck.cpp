@@ -3,6 +3,7 @@
 #include "ui/Form.h"
 #include "ui/ListView.h"
 #include "ui/PageControl.h"
+#include "ui/StatusBar.h"
 #include "ui/Widgets.h"
 
 #include <QAbstractButton>
@@ -324,6 +325,12 @@ bool Named(const TControl* c) {
         return false; // a page control's tabs are named by their captions
     if (dynamic_cast<const TGroupBox*>(c) || dynamic_cast<const TLabel*>(c))
         return !c->Caption().empty();
+    if (auto* bar = dynamic_cast<const TStatusBar*>(c)) { // named by what it shows
+        if (bar->SimplePanel()) return !bar->SimpleText().empty();
+        for (int i = 0; i < bar->Panels().Count(); ++i)
+            if (!bar->Panels()[i]->Text().empty()) return true;
+        return false;
+    }
     return true;
 }
 
