@@ -9,7 +9,6 @@
 #include "binding/QvWaitIdle.h"
 #include "forms/admin/LoginChecks.h"
 #include "mib/AdminNewVars.h"
-#include "snmp/QvSession.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/ListView.h"
@@ -257,6 +256,9 @@ std::unique_ptr<QvSNMPRequest2Edits> TFM_AdminNew::NewGroup(const QvSNMPVar* tab
     auto g = std::make_unique<QvSNMPRequest2Edits>(this);
     g->request.vars = QvSNMPVarList(table, kind, 0);
     g->mode = sync ? 0 : 1;
+    // A failed read is told in the status bar, also one read again by an
+    // Apply: no box besides the Apply's own question.
+    g->SetStatusBar(StatusBar);
     return g;
 }
 
@@ -354,6 +356,7 @@ void TFM_AdminNew::FormCreate(TObject*) {
     UserList->watchedIndex = 1;
     UserList->stopValue = kNoAddress;
     UserList->BindListView(ListView_User, false);
+    UserList->SetStatusBar(StatusBar);
     // A list asked for again while a walk is out is walked once that ends.
     UserList->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
         if (e && e->Code != 0) NoteReadFailure(*UserList);
@@ -410,13 +413,13 @@ void TFM_AdminNew::FormCreate(TObject*) {
     Login->caption = "Login";
     ReadNow(*Login);
 
+    FollowReads(true);
     // Field limits, whatever the reads gave.
     Ed_Usr->SetMaxLength(static_cast<int>(kUserNameLimit));
     for (TEdit* e : {Ed_OPwd, Ed_NPwd, Ed_CNP})
         e->SetMaxLength(static_cast<int>(kPasswordLimit));
     for (TEdit* e : {Ed_IP1, Ed_IP2, Ed_TrapServIP})
         e->SetMaxLength(15);
-    FollowReads(true);
 }
 
 void TFM_AdminNew::FollowReads(bool opening) {
@@ -955,16 +958,13 @@ bool TFM_AdminNew::RangeTableReady() {
 }
 
 void TFM_AdminNew::WriteRanges(const char* okText, const char* failText, bool clearEntry) {
-    // The table's long read time-out is for walking it; a write that the
-    // device leaves unanswered gives up after an ordinary one.
-    const int readTimeout = IpRange->request.Timeout;
-    IpRange->request.Timeout = g_DefaultTimeout;
+    // The table's write may take its whole time-out on a silent device: the
+    // status bar says what the form waits for meanwhile.
     rangeWriting_ = true;
     StatusBar->SetSimpleText(kWritingRange);
     writes_.Add(IpRange.get());
-    writes_.Start([this, okText, failText, clearEntry, readTimeout](bool ok, const QvSNMPError&) {
+    writes_.Start([this, okText, failText, clearEntry](bool ok, const QvSNMPError&) {
         rangeWriting_ = false;
-        IpRange->request.Timeout = readTimeout;
         if (ok && clearEntry) {
             Ed_FromIP->SetText("");
             Ed_ToIP->SetText("");
