@@ -533,10 +533,11 @@ void TFM_DHCP::Bt_ApplyClick(TObject*) {
     // function or pool read only now was never before the user: nothing is
     // written, the page shows what the device holds.
     if (!QvSNMPRequest2Controls::FailedReads(this).empty()) {
-        const bool wasRead = functionRead_ && poolRead_;
+        const bool functionBefore = functionRead_;
+        const bool poolBefore = poolRead_;
         QvRereadFailedAndWait(this);
         FollowReads();
-        if (!wasRead) {
+        if ((!functionBefore && functionRead_) || (!poolBefore && poolRead_)) {
             SetApplying(false);
             return;
         }
