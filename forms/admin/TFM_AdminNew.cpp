@@ -35,6 +35,8 @@ constexpr const char* kStillReading =
     "The settings are still being read from the device. Please try again.";
 constexpr const char* kRangesUnread = "The IP Range List could not be read.\nPlease try again.";
 constexpr const char* kReadFailed = "The settings could not be read from the device.";
+constexpr const char* kReadNow =
+    "The settings have been read from the device. Please check them and apply again.";
 constexpr const char* kNoAddress = "0.0.0.0";
 constexpr const char* kWritingRange = "Writing the IP Range List to the device...";
 constexpr const char* kStillWritingRange =
@@ -674,10 +676,18 @@ void TFM_AdminNew::CancelClick(TObject*) { Close(); }
 void TFM_AdminNew::OKClick(TObject*) {
     if (Busy()) return;
     // No Refresh here: what failed is read again first, and the form
-    // follows what that read says.
-    if (!QvSNMPRequest2Controls::FailedReads(this).empty()) {
+    // follows what that read says. Settings read only now were never before
+    // the user: nothing is written, the form shows them.
+    const std::vector<QvSNMPRequest2Controls*> unread = QvSNMPRequest2Controls::FailedReads(this);
+    if (!unread.empty()) {
         QvRereadFailedAndWait(this);
         FollowReads(false);
+        for (const QvSNMPRequest2Controls* g : unread)
+            if (g->ReadSucceeded()) {
+                if (QvSNMPRequest2Controls::FailedReads(this).empty())
+                    StatusBar->SetSimpleText(kReadNow);
+                return;
+            }
     }
     if (!ReadsSettled() || !CheckVid() || !RangeListAllowsLimit() || !CheckManagerAddresses() ||
         !CheckLoginInput() || !CheckTrapServer())

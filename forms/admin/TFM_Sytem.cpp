@@ -80,8 +80,6 @@ void TFM_Sytem::FormCreate(TObject*) {
     Request->AssociateComboBox(mib::systemFactoryDefaultVar, CB_Restore);
     Request->SetStatusBar(StatusBar);
     Request->caption = "System";
-    // Some firmware has no factory reset: the device saying so is no failure.
-    Request->probe = true;
     // The read only fills hidden choices; its failure is told, and both
     // commands still go out.
     Request->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* error) {

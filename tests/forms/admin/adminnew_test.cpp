@@ -857,7 +857,7 @@ TEST_F(AdminNewForm, RangeListJudgedOnlyWhenRead) {
 // One time-out of a capability read says nothing about the firmware: the
 // form keeps every row, greyed and empty where unread, is not taken for
 // older firmware, and once the device answers, Apply reads again and shows
-// and writes what it reads.
+// what it reads; the next Apply writes it.
 TEST_F(AdminNewForm, ATimedOutCapabilityReadIsNoOlderFirmware) {
     ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.99.1.1.44", "timeout", "get", 4000));
     TFM_AdminNew* f = Open();
@@ -875,14 +875,20 @@ TEST_F(AdminNewForm, ATimedOutCapabilityReadIsNoOlderFirmware) {
     Application->ProcessMessages();
     ui.Boxes().Clear();
     SetLog();
+    // Read again and shown, not yet written: the user never saw them.
     Apply();
-    // Read again and written as read: nothing was left out, nothing asked.
     EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_TRUE(SetLog().empty());
+    EXPECT_TRUE(waits.empty());
+    EXPECT_NE(Status(f->StatusBar), "Setting Error!");
     EXPECT_TRUE(f->TrapSupport->ReadSucceeded());
     EXPECT_TRUE(f->TrapFlag);
     EXPECT_TRUE(f->Grp_Snmp->Visible());
     EXPECT_TRUE(f->CkBx_LBS->Enabled());
     EXPECT_EQ(f->CB_Ping->Text(), "Enable");
+    // The next Apply writes what was read: nothing left out, nothing asked.
+    Apply();
+    EXPECT_EQ(ui.Boxes().Count(), 0);
     EXPECT_EQ(Status(f->StatusBar), "Setting Success!");
     EXPECT_EQ(waits.size(), 1u);
     const auto log = SetLog();
@@ -947,7 +953,7 @@ TEST_F(AdminNewForm, ANoToTheQuestionWritesNothing) {
 
 // Nothing read at opening (the device silent), Apply still enabled: Apply
 // reads again first, and once the device answers no stale time-out box or
-// "Setting Error!" comes; what was read goes out.
+// "Setting Error!" comes; the settings show, and the next Apply writes.
 TEST_F(AdminNewForm, SilentAtOpeningThenAnsweringApplies) {
     ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.4.1.1", "timeout", "get", 4000));
     TFM_AdminNew* f = Open();
@@ -959,11 +965,18 @@ TEST_F(AdminNewForm, SilentAtOpeningThenAnsweringApplies) {
     Application->ProcessMessages();
     ui.Boxes().Clear();
     SetLog();
+    // Read again and shown; settings the user never saw are not written.
     Apply();
     EXPECT_EQ(ui.Boxes().Count(), 0);
     EXPECT_TRUE(f->Login->ReadSucceeded());
     EXPECT_EQ(f->Ed_Usr->Text(), "admin");
     EXPECT_TRUE(f->Ed_OPwd->Enabled());
+    EXPECT_NE(Status(f->StatusBar), "Setting Error!");
+    EXPECT_TRUE(waits.empty());
+    EXPECT_TRUE(SetLog().empty());
+    // The next Apply writes them.
+    Apply();
+    EXPECT_EQ(ui.Boxes().Count(), 0);
     EXPECT_EQ(Status(f->StatusBar), "Setting Success!");
     EXPECT_EQ(waits.size(), 1u);
     EXPECT_FALSE(SetLog().empty());

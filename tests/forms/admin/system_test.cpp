@@ -153,14 +153,13 @@ TEST_F(SystemForm, FailedWriteShowsNoWaitingDialog) {
 // when a command is given refuses it with a message and breaks nothing: once
 // the device answers, the restart goes out.
 TEST_F(SystemForm, AFailedOrSlowReadIsToldAndTheCommandsStillGoOut) {
-    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.2.1.0", "timeout", "get", 4000));
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.2.1.0", "noSuchName", "get"));
     TFM_Sytem* f = Open();
     Application->ProcessMessages();
     ASSERT_TRUE(f->Request->ReadFailed());
     EXPECT_FALSE(f->Request->LastReadFailure().Message.empty());
     EXPECT_EQ(Status(f->StatusBar), f->Request->LastReadFailure().Message);
     dev->clearFaults();
-    ASSERT_TRUE(dev->waitUntilAnswering());
     form.reset();
 
     // The device holds its answer back longer than a command waits.
