@@ -998,10 +998,16 @@ TEST_F(AdminNewForm, AddOnASilentDeviceSaysWhatItWaitsFor) {
     ASSERT_EQ(ui.Boxes().Count(), 1);
     EXPECT_EQ(ui.Boxes().Last().text,
               "The IP Range List is still being written to the device. Please wait.");
-    dev->clearFaults();
+    // The device never takes a held-back set: the wait ends as a failure,
+    // and once the device answers an Add goes through.
     ASSERT_TRUE(QvWaitWhile([f] { return f->Writing(); }, 30000));
+    EXPECT_EQ(Status(f->StatusBar), "Setting Error!");
+    dev->clearFaults();
     ASSERT_TRUE(dev->waitUntilAnswering());
     Settle();
+    ui.Boxes().Clear();
+    AddRange("192.0.2.30", "192.0.2.40");
+    EXPECT_EQ(ui.Boxes().Count(), 0);
     EXPECT_EQ(Status(f->StatusBar), "Set OK!");
 }
 
