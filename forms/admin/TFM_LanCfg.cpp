@@ -149,8 +149,7 @@ void TFM_LanCfg::FormCreate(TObject*) {
 void TFM_LanCfg::UpdateEditable() {
     // Settings the device did not give are never written back.
     for (TWinControl* c :
-         std::initializer_list<TWinControl*>{CB_IPFrom, ED_IpAddr, ED_SubMask, ED_DefGw,
-                                             BT_LanCfgOk})
+         std::initializer_list<TWinControl*>{CB_IPFrom, ED_IpAddr, ED_SubMask, ED_DefGw})
         c->SetEnabled(lanRead_ && !applying_);
     // Apply also reads again what failed: the form has no Refresh.
     BT_LanCfgOk->SetEnabled(!applying_);
