@@ -2,15 +2,18 @@
 
 #include "base/DottedAddress.h"
 #include "base/Events.h"
+#include "binding/QvWaitIdle.h"
 #include "ui/Dialogs.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -176,6 +179,21 @@ PingResult PingAddress(const std::string& host) {
     }
     // Nothing went out at all: the address was never tested.
     return sentAny ? PingResult::Silent : PingResult::Unchecked;
+}
+
+PingResult PingAddressWhilePainting(const std::string& host) {
+    // The attempts run beside the GUI thread, which meanwhile handles every
+    // event but user input. They end by themselves (three waits of a second
+    // and a bounded number of reads), so the join after the wait is short.
+    std::atomic<bool> done{false};
+    PingResult result = PingResult::Unchecked;
+    std::thread worker([&result, &done, &host] {
+        result = PingAddress(host);
+        done.store(true);
+    });
+    QvWaitWhile([&done] { return !done.load(); }, kPingAttempts * kPingWaitMs + 1000);
+    worker.join();
+    return result;
 }
 
 bool PingHost(const char* host) {

@@ -42,6 +42,9 @@ std::uint16_t IcmpChecksum(const std::uint8_t* bytes, std::size_t length);
 // address is read as DottedAddress reads it, never by the resolver (which
 // takes "010" as octal); other digits-and-dots texts are unresolved.
 PingResult PingAddress(const std::string& host);
+// The same, the window painting meanwhile: events other than user input
+// are handled while the attempts run on a thread of their own.
+PingResult PingAddressWhilePainting(const std::string& host);
 // True only when the address answered; an unknown host shows "Unable to
 // resolve " and the host.
 bool PingHost(const char* host);
@@ -49,6 +52,8 @@ bool PingHost(const char* host);
 // Asked when a new address could not be pinged (no ICMP for this process):
 // the user decides whether to use it.
 constexpr char kUncheckedAddressQuestion[] = "The IP could not be checked for use. Use it anyway?";
+// Shown while an address is being pinged.
+constexpr char kCheckingAddress[] = "Checking whether the IP is in use...";
 
 // The echo attempts and the wait per attempt.
 constexpr int kPingAttempts = 3;

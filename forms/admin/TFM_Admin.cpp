@@ -3,6 +3,7 @@
 #include "app/TFM_Waiting.h"
 #include "app/TMainForm.h"
 #include "binding/QvSNMPRequest2Edits.h"
+#include "binding/QvWaitIdle.h"
 #include "forms/admin/LoginChecks.h"
 #include "mib/AdminVars.h"
 #include "ui/Application.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kLoginFieldLength = 12;
 const LoginRules kRules{40, "Please limit user name to 40 characters!", false};
+constexpr const char* kReadNow =
+    "The login has been read from the device. Please enter the passwords and apply again.";
 
 TEdit* LabelledEdit(TForm* form, const char* labelName, TLabel** label, const char* caption,
                     const char* name, int top, bool masked) {
@@ -80,20 +83,28 @@ void TFM_Admin::FormCreate(TObject*) {
     }
     for (TEdit* e : {Ed_Usr, Ed_OPwd, Ed_NPwd, Ed_CNP})
         e->SetMaxLength(kLoginFieldLength);
+    FollowRead();
+}
+
+void TFM_Admin::FollowRead() {
     // Without the login read an empty old password would match an empty
-    // one: nothing here can be changed until the form opens again.
+    // one: the password boxes wait for a read; Apply reads again first.
     if (Request->ReadFailed() && !Request->LastReadFailure().Message.empty())
         StatusBar->SetSimpleText(Request->LastReadFailure().Message);
-    if (!Request->ReadSucceeded())
-        for (TControl* c : {static_cast<TControl*>(Ed_OPwd), static_cast<TControl*>(Ed_NPwd),
-                            static_cast<TControl*>(Ed_CNP), static_cast<TControl*>(OK)})
-            c->SetEnabled(false);
+    for (TEdit* e : {Ed_OPwd, Ed_NPwd, Ed_CNP})
+        e->SetEnabled(Request->ReadSucceeded());
 }
 
 void TFM_Admin::OKClick(TObject*) {
-    // After a failed read there is nothing to write (the status bar says
-    // why); the checks would only compare empty texts.
-    if (writes_.Running() || !Request->ReadSucceeded()) return;
+    if (writes_.Running()) return;
+    // No Refresh here: a failed read is read again first. A login read only
+    // now was not in the boxes the user typed into: the user goes on from it.
+    if (!Request->ReadSucceeded()) {
+        QvRereadFailedAndWait(this);
+        FollowRead();
+        if (Request->ReadSucceeded()) StatusBar->SetSimpleText(kReadNow);
+        return;
+    }
     if (!CheckLogin(this, {Ed_Usr, Ed_OPwd, Ed_NPwd, Ed_CNP}, Ed_Pwd->Text(), kRules)) return;
     // A failed write leaves the device's password as it was; so must the
     // old-password check of the next try.
@@ -103,7 +114,10 @@ void TFM_Admin::OKClick(TObject*) {
     writes_.Start([this, current](bool ok, const QvSNMPError&) {
         if (!ok) {
             Ed_Pwd->SetText(current);
-            StatusBar->SetSimpleText("Setting Error!");
+            // Only a write that went out and failed is a setting error.
+            const QvSNMPRequest2Controls* failed = writes_.FailedGroup();
+            if (!writes_.Declined() && failed && !failed->ReadFailed())
+                StatusBar->SetSimpleText("Setting Error!");
             return;
         }
         TFM_Waiting::Run();

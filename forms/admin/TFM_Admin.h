@@ -41,5 +41,7 @@ public:
     void CancelClick(TObject* sender);
 
 private:
+    // The password boxes follow whether the login was read.
+    void FollowRead();
     QvWriteSequence writes_;
 };

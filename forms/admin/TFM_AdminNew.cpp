@@ -35,7 +35,14 @@ constexpr const char* kStillReading =
     "The settings are still being read from the device. Please try again.";
 constexpr const char* kRangesUnread = "The IP Range List could not be read.\nPlease try again.";
 constexpr const char* kReadFailed = "The settings could not be read from the device.";
+constexpr const char* kReadNow =
+    "The settings have been read from the device. Please check them and apply again.";
 constexpr const char* kNoAddress = "0.0.0.0";
+constexpr const char* kWritingRange = "Writing the IP Range List to the device...";
+constexpr const char* kStillWritingRange =
+    "The IP Range List is still being written to the device. Please wait.";
+constexpr const char* kStillWriting =
+    "The settings are still being written to the device. Please wait.";
 
 // Item indices of the Disable/Enable lists.
 constexpr int kDisable = 0;
@@ -251,6 +258,9 @@ std::unique_ptr<QvSNMPRequest2Edits> TFM_AdminNew::NewGroup(const QvSNMPVar* tab
     auto g = std::make_unique<QvSNMPRequest2Edits>(this);
     g->request.vars = QvSNMPVarList(table, kind, 0);
     g->mode = sync ? 0 : 1;
+    // A failed read is told in the status bar, also one read again by an
+    // Apply: no box besides the Apply's own question.
+    g->SetStatusBar(StatusBar);
     return g;
 }
 
@@ -265,7 +275,7 @@ bool TFM_AdminNew::ReadNow(QvSNMPRequest2Edits& group) {
 }
 
 void TFM_AdminNew::NoteReadFailure(QvSNMPRequest2Controls& group) {
-    if (!group.ReadFailed() || group.probe) return;
+    if (!group.ReadFailed()) return;
     // The status bar tells of the form's failed reads: no box besides.
     group.ReadFailureShown();
     if (readFailureShown_) return;
@@ -292,46 +302,40 @@ void TFM_AdminNew::FormCreate(TObject*) {
     DeviceInfo->AssociateEdits(0, "%s", Ed_Firmware);
     ReadNow(*DeviceInfo);
 
-    // The capability objects came with the extended administration objects:
-    // a device that answers yet has neither lacks all of them, and their
-    // failed reads only mean "not supported".
+    // The capability objects and the extended groups are optional: only the
+    // device saying an object does not exist hides what hangs on it. A read
+    // that failed says nothing about the firmware; its rows stay, greyed.
     TrapSupport = NewGroup(mib::adminTrapSupportTable, SVT_SV, true);
     TrapSupport->AssociateEdits(0, "%s", Ed_TrapSupport);
+    TrapSupport->probe = true;
     ReadNow(*TrapSupport);
     PingSupport = NewGroup(mib::adminPingSupportTable, SVT_SV, true);
     PingSupport->AssociateEdits(0, "%s", Ed_PingSupport);
+    PingSupport->probe = true;
     ReadNow(*PingSupport);
-    OlderFirmware =
-        DeviceInfo->ReadSucceeded() && TrapSupport->ReadFailed() && PingSupport->ReadFailed();
-    TrapSupport->probe = OlderFirmware;
-    PingSupport->probe = OlderFirmware;
 
     MssidState = NewGroup(mib::adminMssidStateTable, SVT_SV, true);
     MssidState->AssociateComboBox(0, Cb_Mussid);
-    MssidState->probe = OlderFirmware;
+    MssidState->probe = true;
     ReadNow(*MssidState);
 
     VlanState = NewGroup(mib::adminVlanStateTable, SVT_SV, true);
     VlanState->AssociateComboBox(0, Cb_VLAN);
-    VlanState->probe = OlderFirmware;
+    VlanState->probe = true;
     ReadNow(*VlanState);
 
-    // A group the device lacks is hidden; one it failed to read is shown
-    // empty and disabled.
     Wlan = NewGroup(mib::adminWlanTable, SVT_SV, true);
     Wlan->AssociateComboBox(0, Cb_WLAN);
     Wlan->caption = "Administrate AP with WLAN";
-    Wlan->probe = OlderFirmware;
+    Wlan->probe = true;
     ReadNow(*Wlan);
-    WlanFlag = Wlan->ReadSucceeded() || !OlderFirmware;
 
     ManagerVlan = NewGroup(mib::adminManagerVlanTable, SVT_SV, true);
     ManagerVlan->AssociateControl(0, CheckBox_VID);
     ManagerVlan->AssociateEdits(1, "%s", Ed_VID);
     ManagerVlan->caption = "Limit Administrator VID";
-    ManagerVlan->probe = OlderFirmware;
+    ManagerVlan->probe = true;
     ReadNow(*ManagerVlan);
-    VidFlag = ManagerVlan->ReadSucceeded() || !OlderFirmware;
 
     IpRange = std::make_unique<QvSNMPRequest2Edits>(this);
     IpRange->request.vars = QvSNMPVarList(mib::adminIpRangeTable, MVT_UMV, 1);
@@ -354,6 +358,7 @@ void TFM_AdminNew::FormCreate(TObject*) {
     UserList->watchedIndex = 1;
     UserList->stopValue = kNoAddress;
     UserList->BindListView(ListView_User, false);
+    UserList->SetStatusBar(StatusBar);
     // A list asked for again while a walk is out is walked once that ends.
     UserList->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
         if (e && e->Code != 0) NoteReadFailure(*UserList);
@@ -370,7 +375,6 @@ void TFM_AdminNew::FormCreate(TObject*) {
     Telnet->AssociateComboBox(mib::adminTimeoutVar, CB_Timeout);
     Telnet->caption = "Console";
     ReadNow(*Telnet);
-    NoteReadFailure(*Telnet);
     Telnet->OnBeforeWrite = [this] { ConsoleBeforeWrite(); };
 
     if (sshOffered) {
@@ -379,18 +383,20 @@ void TFM_AdminNew::FormCreate(TObject*) {
         Ssh->AssociateComboBox(0, CB_SHH);
         Ssh->caption = "SSH";
         Ssh->OnBeforeWrite = [this] { ConsoleBeforeWrite(); };
-        Ssh->probe = OlderFirmware;
-        SshFlag = ReadNow(*Ssh) && Ssh->ReadSucceeded();
+        Ssh->probe = true;
+        ReadNow(*Ssh);
     }
 
     LimitState = NewGroup(RangeMode ? mib::adminLimitRangeTable : mib::adminLimitManagerTable,
                           SVT_SV, false);
     LimitState->AssociateControl(0, CkBx_ManagerState);
     LimitState->caption = "Limit Administrator IP";
-    LimitState->probe = OlderFirmware;
+    LimitState->probe = true;
     // The enabling rules follow what the device holds once it has answered.
-    LimitState->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
-        LimitFlag = !e || e->Code == 0;
+    LimitState->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError*) {
+        LimitFlag = LimitState->ReadSucceeded();
+        NoteReadFailure(*LimitState);
+        CkBx_ManagerState->SetEnabled(!LimitState->ReadAbsent() && !LimitState->ReadFailed());
         CkBx_ManagerStateClick(CkBx_ManagerState);
     };
     StartRead(*LimitState);
@@ -399,34 +405,29 @@ void TFM_AdminNew::FormCreate(TObject*) {
     ManagerIp->AssociateEdits(0, "%s", Ed_IP1);
     ManagerIp->AssociateEdits(1, "%s", Ed_IP2);
     ManagerIp->caption = "Limit Administrator IP";
-    ManagerIp->probe = OlderFirmware;
-    ManagerIpFlag = !RangeMode && ReadNow(*ManagerIp) && ManagerIp->ReadSucceeded();
-    if (!RangeMode) NoteReadFailure(*ManagerIp);
-    // Unused and unanswered addresses both show as empty boxes.
-    for (TEdit* e : {Ed_IP1, Ed_IP2})
-        if (e->Text() == kNoAddress || !ManagerIpFlag) e->SetText("");
+    ManagerIp->probe = true;
+    if (!RangeMode) ReadNow(*ManagerIp);
 
     Login = NewGroup(mib::adminNewLoginTable, SVT_SV, true);
     Login->AssociateEdits(0, "%s", Ed_Usr);
     Login->AssociateEdits(1, "%s", Ed_Pwd);
     Login->SetStatusBar(StatusBar);
     Login->caption = "Login";
-    const bool loginRead = ReadNow(*Login) && Login->ReadSucceeded();
-    // The login's own failure is the one the status bar shows.
-    if (!loginRead) {
-        readFailureShown_ = false;
-        NoteReadFailure(*Login);
-    }
-    for (TEdit* e : {Ed_OPwd, Ed_CNP, Ed_NPwd}) {
-        if (loginRead)
-            e->SetText(Ed_Pwd->Text());
-        else
-            e->SetEnabled(false); // an unread login is never written
-    }
+    ReadNow(*Login);
 
-    if (TrapSupport->ReadSucceeded() && Ed_TrapSupport->Text() == "1") {
-        TrapFlag = true;
-        TrapServer = NewGroup(mib::adminTrapServerTable, SVT_SV, false);
+    FollowReads(true);
+    // Field limits, whatever the reads gave.
+    Ed_Usr->SetMaxLength(static_cast<int>(kUserNameLimit));
+    for (TEdit* e : {Ed_OPwd, Ed_NPwd, Ed_CNP})
+        e->SetMaxLength(static_cast<int>(kPasswordLimit));
+    for (TEdit* e : {Ed_IP1, Ed_IP2, Ed_TrapServIP})
+        e->SetMaxLength(15);
+}
+
+void TFM_AdminNew::FollowReads(bool opening) {
+    // The groups that hang on a capability read come once it says "1".
+    if (!TrapServer && TrapSupport->ReadSucceeded() && Ed_TrapSupport->Text() == "1") {
+        TrapServer = NewGroup(mib::adminTrapServerTable, SVT_SV, !opening);
         TrapServer->AssociateEdits(mib::adminTrapServerIpVar, "%s", Ed_TrapServIP);
         TrapServer->AssociateControl(mib::adminUserStaNotifyVar, CkBx_LBS);
         TrapServer->caption = "SNMP";
@@ -435,37 +436,72 @@ void TFM_AdminNew::FormCreate(TObject*) {
             CkBx_LBSClick(CkBx_LBS);
         };
         StartRead(*TrapServer);
+        TrapServer->mode = 1;
     }
-
+    TrapFlag = TrapServer != nullptr;
     PingSupportFlag = PingSupport->ReadSucceeded() && Ed_PingSupport->Text() == "1";
-    if (PingSupportFlag) {
+    if (!PingControl && PingSupportFlag) {
         PingControl = NewGroup(mib::adminPingControlTable, SVT_SV, true);
         PingControl->AssociateComboBox(0, CB_Ping);
         PingControl->caption = "Ping Control Setting";
-        PingControlFlag = ReadNow(*PingControl) && PingControl->ReadSucceeded();
+        ReadNow(*PingControl);
     }
+    PingControlFlag = PingControl && PingControl->ReadSucceeded();
+    OlderFirmware = TrapSupport->ReadAbsent() && PingSupport->ReadAbsent();
+    // Rows the device lacks are hidden; unread ones stay, greyed and empty.
+    WlanFlag = !Wlan->ReadAbsent();
+    VidFlag = !ManagerVlan->ReadAbsent();
+    SshFlag = Ssh && Ssh->ReadSucceeded();
+    if (Ssh && Ssh->ReadAbsent()) RB_SHH->SetVisible(false);
+    trapUnknown_ = !TrapServer && TrapSupport->ReadFailed();
+    pingUnknown_ = !PingControl && PingSupport->ReadFailed();
+    CkBx_LBS->SetEnabled(TrapServer && !TrapServer->ReadFailed());
+    if (trapUnknown_) {
+        CkBx_LBS->SetChecked(false);
+        Ed_TrapServIP->SetText("");
+    }
+    CB_Ping->SetEnabled(PingControlFlag);
+    if (pingUnknown_) CB_Ping->SetItemIndex(-1);
+    ManagerIpFlag = !RangeMode && ManagerIp->ReadSucceeded();
+    // Unused and unanswered addresses both show as empty boxes.
+    for (TEdit* e : {Ed_IP1, Ed_IP2})
+        if (e->Text() == kNoAddress || !ManagerIpFlag) e->SetText("");
+    if (!LimitState->busy)
+        CkBx_ManagerState->SetEnabled(!LimitState->ReadAbsent() && !LimitState->ReadFailed());
 
-    // Field limits and the console choice, whatever the reads gave.
-    Ed_Usr->SetMaxLength(static_cast<int>(kUserNameLimit));
-    for (TEdit* e : {Ed_OPwd, Ed_NPwd, Ed_CNP})
-        e->SetMaxLength(static_cast<int>(kPasswordLimit));
-    for (TEdit* e : {Ed_IP1, Ed_IP2, Ed_TrapServIP})
-        e->SetMaxLength(15);
+    const bool loginRead = Login->ReadSucceeded();
+    for (TEdit* e : {Ed_OPwd, Ed_CNP, Ed_NPwd}) {
+        // An unread login is never written; a login read again starts afresh.
+        e->SetEnabled(loginRead);
+        if (loginRead && (opening || !loginShown_)) e->SetText(Ed_Pwd->Text());
+    }
+    loginShown_ = loginRead;
+
+    // The status bar tells of the latest reads: the login's own failure first.
+    readFailureShown_ = false;
+    if (!opening && QvSNMPRequest2Controls::FailedReads(this).empty())
+        StatusBar->SetSimpleText("");
+    NoteReadFailure(*Login);
+    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this))
+        NoteReadFailure(*g);
+
     // Only what the device was read to hold is shown checked: without the
     // telnet read no "None" is claimed.
     const bool telnetRead = Telnet->ReadSucceeded();
-    if (telnetRead && CB_Telnet->Text() == "Enable")
-        RB_Telnet->SetChecked(true);
-    else if (SshFlag && CB_SHH->Text() == "Enable" && RB_SHH->Visible())
-        RB_SHH->SetChecked(true);
-    else if (telnetRead)
-        RB_None->SetChecked(true);
+    if (opening || (!RB_None->Checked() && !RB_Telnet->Checked() && !RB_SHH->Checked())) {
+        if (telnetRead && CB_Telnet->Text() == "Enable")
+            RB_Telnet->SetChecked(true);
+        else if (SshFlag && CB_SHH->Text() == "Enable" && RB_SHH->Visible())
+            RB_SHH->SetChecked(true);
+        else if (telnetRead)
+            RB_None->SetChecked(true);
+        KeepDeviceConsole(true);
+    }
     ApplyConsoleRule();
-    KeepDeviceConsole(true);
     CheckBox_VIDClick(CheckBox_VID);
     CkBx_LBSClick(CkBx_LBS);
     CkBx_ManagerStateClick(CkBx_ManagerState);
-    Btn_Del->SetEnabled(false);
+    if (opening) Btn_Del->SetEnabled(false);
     ArrangeLayout();
 }
 
@@ -528,13 +564,15 @@ void TFM_AdminNew::ArrangeLayout() {
     GB_Console->SetBounds(kLeft, top, kWidth, 80);
     top += 80 + kGap;
 
-    Grp_Snmp->SetVisible(TrapFlag);
-    if (TrapFlag) {
+    const bool snmpShown = TrapFlag || trapUnknown_;
+    Grp_Snmp->SetVisible(snmpShown);
+    if (snmpShown) {
         Grp_Snmp->SetBounds(kLeft, top, kWidth, 80);
         top += 80 + kGap;
     }
-    GB_Ping->SetVisible(PingSupportFlag);
-    if (PingSupportFlag) {
+    const bool pingShown = PingSupportFlag || pingUnknown_;
+    GB_Ping->SetVisible(pingShown);
+    if (pingShown) {
         GB_Ping->SetBounds(kLeft, top, kWidth, 56);
         top += 56 + kGap;
     }
@@ -612,6 +650,21 @@ void TFM_AdminNew::ResetAfterApply() {
     Btn_Del->SetEnabled(false);
 }
 
+bool TFM_AdminNew::Busy() {
+    if (!writes_.Running()) return false;
+    // A click that cannot be taken now says why.
+    Warn(rangeWriting_ ? kStillWritingRange : kStillWriting);
+    return true;
+}
+
+bool TFM_AdminNew::NothingWritten(bool ok) const {
+    if (ok) return false;
+    // Declined, a constraint refused, or every group left out for its failed
+    // read: no write went out.
+    const QvSNMPRequest2Controls* failed = writes_.FailedGroup();
+    return writes_.Declined() || !failed || failed->ReadFailed();
+}
+
 void TFM_AdminNew::Warn(const std::string& text, const char* caption) {
     MessageBox(this, text, caption, MB_OK | MB_ICONWARNING);
 }
@@ -621,7 +674,21 @@ void TFM_AdminNew::CancelClick(TObject*) { Close(); }
 // --- Apply -------------------------------------------------------------------------
 
 void TFM_AdminNew::OKClick(TObject*) {
-    if (writes_.Running()) return;
+    if (Busy()) return;
+    // No Refresh here: what failed is read again first, and the form
+    // follows what that read says. Settings read only now were never before
+    // the user: nothing is written, the form shows them.
+    const std::vector<QvSNMPRequest2Controls*> unread = QvSNMPRequest2Controls::FailedReads(this);
+    if (!unread.empty()) {
+        QvRereadFailedAndWait(this);
+        FollowReads(false);
+        for (const QvSNMPRequest2Controls* g : unread)
+            if (g->ReadSucceeded()) {
+                if (QvSNMPRequest2Controls::FailedReads(this).empty())
+                    StatusBar->SetSimpleText(kReadNow);
+                return;
+            }
+    }
     if (!ReadsSettled() || !CheckVid() || !RangeListAllowsLimit() || !CheckManagerAddresses() ||
         !CheckLoginInput() || !CheckTrapServer())
         return;
@@ -678,6 +745,10 @@ bool TFM_AdminNew::RangeListAllowsLimit() {
     CkBx_ManagerState->SetChecked(false);
     writes_.Add(LimitState.get());
     writes_.Start([this](bool ok, const QvSNMPError&) {
+        if (NothingWritten(ok)) {
+            CkBx_ManagerState->SetChecked(true);
+            return;
+        }
         StatusBar->SetSimpleText(ok ? "Set OK!" : "Setting Error!");
     });
     return false;
@@ -824,6 +895,15 @@ void TFM_AdminNew::StartApply() {
         const bool consoleSent = consoleChosen_;
         consoleOffLeft_ = 0;
         consoleChosen_ = false;
+        if (NothingWritten(ok)) {
+            // A No to the question, or nothing left to write: the device and
+            // the form stay as they were, and no outcome is claimed.
+            Ed_Pwd->SetText(current);
+            for (TEdit* e : {Ed_IP1, Ed_IP2})
+                if (e->Text() == kNoAddress) e->SetText("");
+            RB_NoneClick(RB_None);
+            return;
+        }
         if (ok) {
             if (consoleSent) KeepDeviceConsole(!RB_None->Checked());
             TFM_Waiting::Run();
@@ -888,8 +968,13 @@ bool TFM_AdminNew::RangeTableReady() {
 }
 
 void TFM_AdminNew::WriteRanges(const char* okText, const char* failText, bool clearEntry) {
+    // The table's write may take its whole time-out on a silent device: the
+    // status bar says what the form waits for meanwhile.
+    rangeWriting_ = true;
+    StatusBar->SetSimpleText(kWritingRange);
     writes_.Add(IpRange.get());
     writes_.Start([this, okText, failText, clearEntry](bool ok, const QvSNMPError&) {
+        rangeWriting_ = false;
         if (ok && clearEntry) {
             Ed_FromIP->SetText("");
             Ed_ToIP->SetText("");
@@ -900,7 +985,7 @@ void TFM_AdminNew::WriteRanges(const char* okText, const char* failText, bool cl
 }
 
 void TFM_AdminNew::Btn_AddClick(TObject*) {
-    if (writes_.Running()) return;
+    if (Busy()) return;
     if (ListView_User->Items().Count() >= kMaxRanges) {
         Warn("Maximum number of IP Range List is 4!!", "Waring");
         return;
@@ -947,7 +1032,7 @@ void TFM_AdminNew::Btn_AddClick(TObject*) {
 }
 
 void TFM_AdminNew::Btn_DelClick(TObject*) {
-    if (writes_.Running()) return;
+    if (Busy()) return;
     TListItem* chosen = ListView_User->Selected();
     if (!chosen) return;
     const std::string f = CellText(chosen, ColumnOf(ListView_User, "From"));

@@ -111,8 +111,8 @@ public:
     std::unique_ptr<QvSNMPRequest2Edits> PingSupport;
     std::unique_ptr<QvSNMPRequest2Edits> PingControl;
 
-    // Each the success of its group's first read (the WLAN and VID rows:
-    // whether they are shown, also empty after a failed read).
+    // Each the success of its group's read (the WLAN and VID rows: whether
+    // they are shown, also greyed and empty after a failed read).
     bool WlanFlag = false;
     bool VidFlag = false;
     bool SshFlag = false;
@@ -123,8 +123,9 @@ public:
     bool LimitFlag = false;    // the limit state was answered
     bool RangeMode = false;    // the device keeps address ranges
     bool WriteManagerIP = false;
-    // The device answers but has none of the capability objects: the
-    // extended groups it lacks are hidden and left out without a question.
+    // The device says it has neither capability object (never concluded
+    // from a read that failed): the groups it lacks are hidden and left out
+    // without a question.
     bool OlderFirmware = false;
 
     void FormCreate(TObject* sender);
@@ -149,6 +150,10 @@ private:
     bool ReadNow(QvSNMPRequest2Edits& group);
     void StartRead(QvSNMPRequest2Edits& group);
     void ArrangeLayout();
+    // What the reads so far say: which rows show, which controls can be
+    // changed, what the status bar tells. Runs after the opening's reads and
+    // again after an Apply read the failed groups again.
+    void FollowReads(bool opening);
     void ResetAfterApply();
     void ReadUserList();
     // Waits (bounded) for the range table's read; false, with the user
@@ -166,6 +171,11 @@ private:
     bool CheckLoginInput();
     bool CheckTrapServer();
     void StartApply();
+    // After a run of writes_ that did not succeed: whether no write went
+    // out (a No to the question, a refused constraint, nothing left).
+    bool NothingWritten(bool ok) const;
+    // An Apply, Add or Delete is still writing: the user is told, true.
+    bool Busy();
     // The console's writes inside the sequence: both protocols off, then the
     // choice; a failure among them puts back what the device held.
     void AddConsoleSteps();
@@ -185,6 +195,13 @@ private:
 
     QvWriteSequence writes_;
     bool readFailureShown_ = false;
+    // A capability read failed: its box shows, greyed, until a read tells.
+    bool trapUnknown_ = false;
+    bool pingUnknown_ = false;
+    // The password boxes hold the password read.
+    bool loginShown_ = false;
+    // An Add or Delete is writing the range table (the status bar says so).
+    bool rangeWriting_ = false;
     bool userListStale_ = false;
     // Console writes of the running Apply: off steps still to come, and
     // whether the chosen state follows them.

@@ -375,17 +375,18 @@ std::string TFM_DHCP::PageOneFailure() const {
 void TFM_DHCP::UpdateFieldState() {
     // A group the device did not answer is never written: its controls stay
     // disabled, and without the function nothing on the two pages is.
-    for (TWinControl* c :
-         std::initializer_list<TWinControl*>{CB_Fuction1, CB_Fuction2, Bt_Apply, StaticApply})
+    for (TWinControl* c : std::initializer_list<TWinControl*>{CB_Fuction1, CB_Fuction2, StaticApply})
         c->SetEnabled(functionRead_);
+    // Apply reads again what failed: the first page has no other way.
+    Bt_Apply->SetEnabled(true);
     const bool pool = functionRead_ && poolRead_ && CB_Fuction1->ItemIndex() == 1;
     for (TWinControl* c : std::initializer_list<TWinControl*>{
              Ed_IPAF, Ed_PoolRan, Ed_SubMask, Ed_Gateway, Ed_Wins, Ed_DNS, Ed_DomNa, Ed_Lease,
              CB_Status})
         c->SetEnabled(pool);
     const bool statics = functionRead_ && CB_Fuction2->ItemIndex() == 1;
-    // Refresh is also how a function that could not be read is asked again.
-    Bt_Rfrsh->SetEnabled(statics || !functionRead_);
+    // Refresh is also how any group that could not be read is asked again.
+    Bt_Rfrsh->SetEnabled(statics || !QvSNMPRequest2Controls::FailedReads(this).empty());
     LV_StaticPoolSet->SetEnabled(statics);
     User_ListView->SetEnabled(statics);
     User_ListView->SetColor(statics ? clWindow : clBtnFace);
@@ -526,11 +527,28 @@ bool TFM_DHCP::MayEnable() {
 }
 
 void TFM_DHCP::Bt_ApplyClick(TObject*) {
-    if (applying_ || writes_.Running() || !FunctionRequest || !PoolRequest || !functionRead_)
-        return;
+    if (applying_ || writes_.Running() || !FunctionRequest || !PoolRequest) return;
     SetApplying(true);
-    ApplyPool();
+    // The first page has no Refresh: what failed is read again first. A
+    // function or pool read only now was never before the user: nothing is
+    // written, the page shows what the device holds.
+    if (!QvSNMPRequest2Controls::FailedReads(this).empty()) {
+        const bool functionBefore = functionRead_;
+        const bool poolBefore = poolRead_;
+        QvRereadFailedAndWait(this);
+        FollowReads();
+        if ((!functionBefore && functionRead_) || (!poolBefore && poolRead_)) {
+            SetApplying(false);
+            return;
+        }
+    }
+    focusAfter_ = nullptr;
+    if (functionRead_) ApplyPool();
     if (!writes_.Running()) SetApplying(false);
+    // A refusal's box came while the page was disabled: the edit at fault
+    // takes the focus now, not whatever button was left enabled.
+    if (focusAfter_ && !applying_) focusAfter_->SetFocus();
+    focusAfter_ = nullptr;
 }
 
 void TFM_DHCP::ApplyPool() {
@@ -549,7 +567,7 @@ void TFM_DHCP::ApplyPool() {
     auto refuse = [this](TEdit* e, const std::string& text, const char* caption, bool clear) {
         Box(this, text, caption);
         if (clear) e->Clear();
-        e->SetFocus();
+        focusAfter_ = e;
     };
     if (Ed_IPAF->Text().empty())
         return refuse(Ed_IPAF, "Please input valid IP address", "Warning", false);
@@ -563,6 +581,7 @@ void TFM_DHCP::ApplyPool() {
     const std::uint32_t range = IpEditToNumber(Ed_PoolRan);
     if (InAddressPool(start, range, IpEditToNumber(Ed_ext))) {
         Box(this, "Reject: The DHCP dynamic IP pool will cover system IP.", "Warning");
+        focusAfter_ = Ed_IPAF;
         return;
     }
     if (!StaticListKnown()) {
@@ -571,20 +590,24 @@ void TFM_DHCP::ApplyPool() {
     }
     if (!StaticPoolOutsideDynamicPool()) {
         Box(this, "Reject: The DHCP dynamic IP pool will cover Static IP.", "Warning");
+        focusAfter_ = Ed_IPAF;
         return;
     }
     const long long rangeNumber = StrToIntDef(Ed_PoolRan->Text(), -1);
     if (rangeNumber < 1 || rangeNumber > 255) {
         Box(this, "Please input a number between 1 and 255.", "Error");
+        focusAfter_ = Ed_PoolRan;
         return;
     }
     if (Ed_Lease->Text().empty()) {
         Box(this, "Please input a number between 60 and 31536000.", "Warning");
+        focusAfter_ = Ed_Lease;
         return;
     }
     const long long lease = StrToIntDef(Ed_Lease->Text(), -1);
     if (lease < 60 || lease > 31536000) {
         Box(this, "Please input a number between 60 and 31536000.", "Error");
+        focusAfter_ = Ed_Lease;
         return;
     }
     for (TEdit* e : {Ed_SubMask, Ed_Gateway, Ed_Wins, Ed_DNS})
@@ -786,6 +809,10 @@ void TFM_DHCP::Bt_RfrshClick(TObject*) {
     for (New_req2Edit* list : {CurrentDynamicRequest.get(), CurrentStaticRequest.get()})
         if (list && list->ReadFailed()) list->rowNumber = 1;
     if (QvRereadFailed(this) == 0) return;
+    FollowReads();
+}
+
+void TFM_DHCP::FollowReads() {
     poolRead_ = PoolRequest && PoolRequest->ReadSucceeded();
     functionRead_ = FunctionRequest && FunctionRequest->ReadSucceeded();
     systemRead_ = SystemAddressRequest && SystemAddressRequest->ReadSucceeded();
@@ -823,9 +850,20 @@ bool TFM_DHCP::AnyBusy() const {
 }
 
 void TFM_DHCP::FormCloseQuery(TObject*, bool& canClose) {
-    // A completion must never reach a form that is gone: closing waits until
-    // nothing is outstanding (every request ends within its time-out).
-    canClose = !applying_ && !StaticOperationRunning && !AnyBusy();
+    // Writes are waited for; reads still out are abandoned, so the form
+    // closes at once (a given-up read reaches nobody).
+    canClose = !applying_ && !StaticOperationRunning && !writes_.Running();
+    if (!canClose) return;
+    for (QvSNMPRequest2Controls* r :
+         {static_cast<QvSNMPRequest2Controls*>(PoolRequest.get()),
+          static_cast<QvSNMPRequest2Controls*>(FunctionRequest.get()),
+          static_cast<QvSNMPRequest2Controls*>(StaticPoolRequest.get()),
+          static_cast<QvSNMPRequest2Controls*>(StaticListRequest.get()),
+          static_cast<QvSNMPRequest2Controls*>(CurrentDynamicRequest.get()),
+          static_cast<QvSNMPRequest2Controls*>(CurrentStaticRequest.get()),
+          static_cast<QvSNMPRequest2Controls*>(SystemAddressRequest.get())})
+        if (r && r->busy && r->lastOperation == 0) r->GiveUp();
+    canClose = !AnyBusy();
 }
 
 void TFM_DHCP::TimerTimer(TObject*) {}

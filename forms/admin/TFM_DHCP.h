@@ -144,6 +144,8 @@ private:
     void SetApplying(bool on);
     // Failed reads: their controls emptied, their text in the status panels.
     void ShowReadFailures();
+    // What the reads now say: flags, failure lines, field state.
+    void FollowReads();
     // The failure of the first page's groups' reads, or "".
     std::string PageOneFailure() const;
     // The failure the static page reports: the function's, the static
@@ -165,6 +167,8 @@ private:
     bool staticPoolRead_ = false;
     bool staticListRead_ = false;
     bool applying_ = false;
+    // The edit a refusal of the running Apply points at.
+    TEdit* focusAfter_ = nullptr;
     // The rows of the static pool as its last complete read found them.
     int staticRows_ = 0;
 };

@@ -149,9 +149,10 @@ void TFM_LanCfg::FormCreate(TObject*) {
 void TFM_LanCfg::UpdateEditable() {
     // Settings the device did not give are never written back.
     for (TWinControl* c :
-         std::initializer_list<TWinControl*>{CB_IPFrom, ED_IpAddr, ED_SubMask, ED_DefGw,
-                                             BT_LanCfgOk})
+         std::initializer_list<TWinControl*>{CB_IPFrom, ED_IpAddr, ED_SubMask, ED_DefGw})
         c->SetEnabled(lanRead_ && !applying_);
+    // Apply also reads again what failed: the form has no Refresh.
+    BT_LanCfgOk->SetEnabled(!applying_);
     BT_LanCfgCancel->SetEnabled(!applying_);
 }
 
@@ -193,9 +194,13 @@ void TFM_LanCfg::CB_IPFromChange(TObject*) { UpdateVisibility(); }
 void TFM_LanCfg::BT_LanCfgCancelClick(TObject*) { Close(); }
 
 void TFM_LanCfg::FormCloseQuery(TObject*, bool& canClose) {
-    // Completions of the pool reads must find the form still there.
-    canClose = !applying_ && !writes_.Running() && !(PoolRequest && PoolRequest->busy) &&
-               !(StaticPoolRequest && StaticPoolRequest->busy);
+    canClose = !applying_ && !writes_.Running();
+    if (!canClose) return;
+    // Reads still out are abandoned: the form closes at once, and a
+    // given-up read reaches nobody.
+    for (QvSNMPRequest2Controls* r : {static_cast<QvSNMPRequest2Controls*>(PoolRequest.get()),
+                                      static_cast<QvSNMPRequest2Controls*>(StaticPoolRequest.get())})
+        if (r && r->busy) r->GiveUp();
 }
 
 void TFM_LanCfg::Warn(const std::string& text) {
@@ -242,15 +247,50 @@ bool TFM_LanCfg::StaticPoolKnown() {
 }
 
 void TFM_LanCfg::BT_LanCfgOkClick(TObject*) {
-    if (applying_ || writes_.Running() || !LanRequest || !lanRead_) return;
+    if (applying_ || writes_.Running() || !LanRequest) return;
     // Rows walked during the waits below dispatch user input: the form takes
     // none until this Apply has ended.
     SetApplying(true);
+    // No Refresh here: what failed is read again first. Settings read only
+    // now were never before the user: nothing is written, the form shows them.
+    if (!QvSNMPRequest2Controls::FailedReads(this).empty()) {
+        const bool wasRead = lanRead_;
+        QvRereadFailedAndWait(this);
+        FollowLanRead();
+        if (!wasRead) {
+            SetApplying(false);
+            return;
+        }
+    }
+    focusAfter_ = nullptr;
     if (CB_IPFrom->ItemIndex() == 0)
         ApplyStatic();
     else if (CB_IPFrom->ItemIndex() == 1)
         ApplyDynamic();
     if (!writes_.Running()) SetApplying(false);
+    // A refusal's box came while the edits were disabled: the edit at fault
+    // takes the focus now, not the button that was left enabled.
+    if (focusAfter_ && !applying_) focusAfter_->SetFocus();
+    focusAfter_ = nullptr;
+}
+
+void TFM_LanCfg::FollowLanRead() {
+    const bool before = lanRead_;
+    lanRead_ = LanRequest->ReadSucceeded();
+    if (!lanRead_) {
+        for (TEdit* e : {ED_IpAddr, ED_SubMask, ED_DefGw})
+            e->Clear();
+        CB_IPFrom->SetItemIndex(-1);
+        ED_Restart->SetItemIndex(-1);
+    } else if (!before) {
+        // The first read of the settings is what the form compares with.
+        OpenedAddress = ED_IpAddr->Text();
+        OpenedIPFrom = CB_IPFrom->ItemIndex();
+        UpdateVisibility();
+    }
+    // The status line tells the latest outcome.
+    QvReportReadOutcome(this, StatusBar, std::string());
+    UpdateEditable();
 }
 
 void TFM_LanCfg::ApplyStatic() {
@@ -258,47 +298,58 @@ void TFM_LanCfg::ApplyStatic() {
     if (!TMainForm::IsValidIP(ED_IpAddr->Text())) {
         Warn("Please input valid IP Address.");
         ED_IpAddr->Clear();
+        focusAfter_ = ED_IpAddr;
         return;
     }
     if (!TMainForm::IsValidMask(ED_SubMask->Text())) {
         Warn("Please input valid Subnet Mask.");
         ED_SubMask->Clear();
+        focusAfter_ = ED_SubMask;
         return;
     }
     if (!TMainForm::IsValidIP(ED_DefGw->Text())) {
         Warn("Please input valid Gateway.");
         ED_DefGw->Clear();
+        focusAfter_ = ED_DefGw;
         return;
     }
     if (!PoolKnown()) {
         Warn("Reject: The DHCP Server IP pool could not be read.");
+        focusAfter_ = ED_IpAddr;
         return;
     }
     if (InAddressPool(IpEditToNumber(Ed_IPAF), IpEditToNumber(Ed_PoolRan),
                       IpEditToNumber(ED_IpAddr))) {
         Warn("Reject: The IP conflicts with Dynamic DHCP Server IP");
         ReadLan();
+        focusAfter_ = ED_IpAddr;
         return;
     }
     // From here on the address is its four numbers: "192.168.001.010" is
     // pinged, compared and written as 192.168.1.10.
     const std::string address = DottedAddress::Parse(ED_IpAddr->Text())->Text();
     if (!SameDottedAddress(address, OpenedAddress)) {
-        const PingResult r = PingAddress(address);
+        // The window paints and says what it waits for; the Apply has
+        // disabled its input.
+        const std::string before = StatusBar->SimpleText();
+        StatusBar->SetSimpleText(kCheckingAddress);
+        const PingResult r = PingAddressWhilePainting(address);
+        StatusBar->SetSimpleText(before);
         if (r == PingResult::Answered) {
             Warn("Reject: The IP already has been used.");
             ReadLan();
-            ED_IpAddr->SetFocus();
+            focusAfter_ = ED_IpAddr;
             return;
         }
         // Without ICMP nothing is known about the address: the user decides.
         if (r != PingResult::Silent && MessageBox(this, kUncheckedAddressQuestion, "Warning",
                                                   MB_YESNO | MB_ICONWARNING) != IDYES) {
-            ED_IpAddr->SetFocus();
+            focusAfter_ = ED_IpAddr;
             return;
         }
         if (!StaticPoolKnown()) {
             Warn("Reject: The static DHCP Server IP pool could not be read.");
+            focusAfter_ = ED_IpAddr;
             return;
         }
         for (int k = 0; k < Static_ListView->Items().Count(); ++k) {
@@ -306,6 +357,7 @@ void TFM_LanCfg::ApplyStatic() {
             if (item->SubItems().Count() > 0 && SameDottedAddress(item->SubItems()[0], address)) {
                 Warn("Reject: The IP conflicts with Static DHCP Server IP");
                 ReadLan();
+                focusAfter_ = ED_IpAddr;
                 return;
             }
         }

@@ -60,6 +60,9 @@ private:
     void SetApplying(bool on);
     void Warn(const std::string& text);
     bool ReadLan();
+    // After a read again of what failed: the fields, the address the form
+    // compares with (from the first read that succeeded), the status line.
+    void FollowLanRead();
     // The pool's start and range as the device holds them now; false when
     // they could not be read.
     bool PoolKnown();
@@ -71,6 +74,8 @@ private:
     bool applying_ = false;
     bool poolOk_ = false;
     bool staticOk_ = false;
+    // The edit a refusal of the running Apply points at.
+    TEdit* focusAfter_ = nullptr;
     QvWriteSequence writes_;
 };
 

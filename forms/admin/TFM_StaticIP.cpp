@@ -168,7 +168,24 @@ void TFM_StaticIP::Refuse(const std::string& text, const std::string& caption,
 
 void TFM_StaticIP::Ed_DomNaChange(TObject*) {}
 
+PingResult TFM_StaticIP::CheckAddressInUse(const std::string& address) {
+    // The ping takes up to three seconds: the dialog keeps painting and says
+    // what it does, and takes no input meanwhile.
+    const std::string before = StatusBar1->SimpleText();
+    checking_ = true;
+    Apply->SetEnabled(false);
+    StatusBar1->SetSimpleText(kCheckingAddress);
+    const PingResult r = PingAddressWhilePainting(address);
+    // Input held back during the check meets the disabled dialog here.
+    Application->ProcessMessages();
+    StatusBar1->SetSimpleText(before);
+    Apply->SetEnabled(true);
+    checking_ = false;
+    return r;
+}
+
 void TFM_StaticIP::ApplyClick(TObject*) {
+    if (checking_) return;
     TFM_DHCP* dhcp = FM_DHCP;
     if (!dhcp || !dhcp->StaticPoolRequest || writes_.Running()) return;
     TListView* rows = dhcp->LV_StaticPoolSet;
@@ -198,7 +215,7 @@ void TFM_StaticIP::ApplyClick(TObject*) {
 
     // An entry whose host is up keeps its address: only a new one is tested.
     if (AddMode() || !SameDottedAddress(ip, Ed_OldIP->Text())) {
-        const PingResult r = PingAddress(address.Text());
+        const PingResult r = CheckAddressInUse(address.Text());
         if (r == PingResult::Answered)
             return Refuse("Reject: The IP already has been used.", "Warning", nullptr);
         // Without ICMP nothing is known about the address: the user decides.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "binding/QvWriteSequence.h"
+#include "forms/admin/PingHost.h"
 #include "forms/admin/StaticRowWriter.h"
 #include "ui/Form.h"
 
@@ -67,6 +68,9 @@ public:
     void ShowSavedWait();
 
 private:
+    // Pings the address with the dialog painting and taking no input.
+    PingResult CheckAddressInUse(const std::string& address);
+    bool checking_ = false;
     void Refuse(const std::string& text, const std::string& caption, TEdit* clearAndFocus);
     void CopyToTwins();
     void RestoreOldValues();

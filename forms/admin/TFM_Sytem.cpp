@@ -2,6 +2,7 @@
 
 #include "app/TFM_Waiting.h"
 #include "app/TMainForm.h"
+#include "base/SysUtils.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "binding/QvWaitIdle.h"
 #include "mib/SystemVars.h"
@@ -114,8 +115,12 @@ void TFM_Sytem::RestartWith(bool factory) {
         if (MessageBox(this, "Device will reboot, continue?", "Warning",
                        MB_OKCANCEL | MB_ICONWARNING) != IDOK)
             return;
-        // Both values are set above, not taken from the read.
-        writes_.AddCommand(Request.get());
+        // Both values are set above, not taken from the read. A restart
+        // carries FactoryDefault only when the device was read to have it:
+        // an object the device may lack would get the whole request refused.
+        const bool both = factory || Request->ReadSucceeded();
+        writes_.AddCommand(Request.get(), true,
+                           both ? std::string() : IntToStr(mib::systemRestartVar));
         writes_.Start([this, factory](bool ok, const QvSNMPError&) {
             if (!ok) {
                 StatusBar->SetSimpleText("Setting Error!");

@@ -100,8 +100,10 @@ class DHCPApply : public DHCP, public ::testing::WithParamInterface<PoolCase> {}
 TEST_P(DHCPApply, Checks) {
     const PoolCase& c = GetParam();
     Open();
+    form->Show();
     for (const auto& v : c.values)
         (form.get()->*(v.first))->SetText(v.second);
+    form->Bt_Apply->SetFocus();
     form->Bt_Apply->Click();
     if (c.box.empty()) {
         EXPECT_EQ(Boxes(), std::vector<std::string>{});
@@ -109,6 +111,9 @@ TEST_P(DHCPApply, Checks) {
     } else {
         EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
         EXPECT_TRUE(dev->takeSetLog().empty());
+        // The edit at fault has the focus, not Cancel (Space would close).
+        EXPECT_TRUE((form.get()->*(c.values[0].first))->Focused());
+        EXPECT_FALSE(form->Bt_Cancel->Focused());
     }
 }
 
@@ -257,8 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnreadCase{"Function", "qvEnterprise.11.37.4.2.7.1", {}, {},
                    {W(&TFM_DHCP::CB_Fuction1), W(&TFM_DHCP::CB_Fuction2),
-                    W(&TFM_DHCP::Bt_Apply), W(&TFM_DHCP::StaticApply), W(&TFM_DHCP::Ed_IPAF),
-                    W(&TFM_DHCP::Bt_Add)}},
+                    W(&TFM_DHCP::StaticApply), W(&TFM_DHCP::Ed_IPAF), W(&TFM_DHCP::Bt_Add)}},
         UnreadCase{"Pool", "qvEnterprise.11.37.4.2.7.2", {},
                    {"Warning: Reject: The DHCP Server IP pool could not be read."},
                    {W(&TFM_DHCP::Ed_IPAF), W(&TFM_DHCP::Ed_Lease), W(&TFM_DHCP::CB_Status)}},
@@ -604,21 +608,80 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"StaticPageFunction", "qvEnterprise.11.37.4.2.7.1", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DHCP, CloseIsRefusedWhileARefreshIsOutAndTheFormCanGoAfter) {
+// Reads still out when the user cancels (a refresh, a silent device) are
+// abandoned: the form closes at once and their replies reach nobody.
+TEST_F(DHCP, CloseAbandonsReadsStillOut) {
+    for (const int hold : {0, 3000}) {
+        SCOPED_TRACE(hold ? "silent device" : "answering device");
+        Open();
+        if (hold) {
+            ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.7.3", "timeout", "any", hold));
+        }
+        form->Bt_RfrshClick(nullptr);
+        ASSERT_TRUE(form->AnyBusy());
+        EXPECT_TRUE(form->CloseQuery());
+        EXPECT_FALSE(form->AnyBusy());
+        form.reset();
+        dev->clearFaults();
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        Application->ProcessMessages();
+    }
+}
+
+// With the function read as "Disable", page 2's Refresh stays usable while
+// any read failed: it is how those groups are read again.
+TEST_F(DHCP, RefreshStaysUsableWhileAReadFailed) {
+    struct {
+        const char* name;
+        const char* oid;
+        const char* mode;
+        const char* scope;
+        std::unique_ptr<QvSNMPRequest2Edits> TFM_DHCP::*group;
+    } cases[] = {
+        {"dynamic pool", "qvEnterprise.11.37.4.2.7.2", "noSuchName", "get", &TFM_DHCP::PoolRequest},
+        {"static pool", "qvEnterprise.11.37.4.2.7.3", "timeout", "next",
+         &TFM_DHCP::StaticPoolRequest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dev->poke("qvEnterprise.11.37.4.2.7.1.0", "0"));
+        ASSERT_TRUE(dev->fault(c.oid, c.mode, c.scope, 3000));
+        Open();
+        ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }, 15000));
+        ASSERT_TRUE((form.get()->*(c.group))->ReadFailed());
+        EXPECT_EQ(form->CB_Fuction2->ItemIndex(), 0);
+        EXPECT_TRUE(form->Bt_Rfrsh->Enabled());
+        dev->clearFaults();
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        form->Bt_Rfrsh->Click();
+        ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }, 15000));
+        EXPECT_TRUE((form.get()->*(c.group))->ReadSucceeded());
+        ui.Boxes().Clear();
+        form.reset();
+    }
+}
+
+// The first page has no Refresh: its Apply reads again first what failed.
+// Settings read only then are shown, not written; the next Apply writes.
+TEST_F(DHCP, ApplyReadsAgainWhatFailed) {
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.7.2", "noSuchName", "get"));
     Open();
-    form->Bt_RfrshClick(nullptr);
-    ASSERT_TRUE(form->AnyBusy());
-    EXPECT_FALSE(form->CloseQuery());
-    ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }));
-    EXPECT_TRUE(form->CloseQuery());
-    // A refresh on a silent device ends within its time-out; then the form goes.
-    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.7.3", "timeout", "any", 1500));
-    form->Bt_RfrshClick(nullptr);
-    EXPECT_FALSE(form->CloseQuery());
-    ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }, 10000));
+    ASSERT_TRUE(form->PoolRequest->ReadFailed());
+    EXPECT_TRUE(form->Bt_Apply->Enabled());
+    EXPECT_FALSE(form->Ed_IPAF->Enabled());
     dev->clearFaults();
-    EXPECT_TRUE(form->CloseQuery());
-    form.reset();
+    form->Bt_Apply->Click();
+    ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }));
+    EXPECT_TRUE(form->PoolRequest->ReadSucceeded());
+    EXPECT_EQ(form->Ed_IPAF->Text(), "192.0.2.100");
+    EXPECT_TRUE(form->Ed_IPAF->Enabled());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    EXPECT_TRUE(dev->takeSetLog().empty());
+    EXPECT_TRUE(modals.empty());
+    form->Bt_Apply->Click();
+    ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    EXPECT_FALSE(dev->takeSetLog().empty());
 }
 
 } // namespace

@@ -97,9 +97,15 @@ TEST_P(LanRefusals, OneBoxAndNoWrite) {
     Open();
     UseEcho(c.echo);
     (form.get()->*(c.edit))->SetText(c.value);
+    // The edit at fault takes the focus after the box: not the Cancel
+    // button, which Space would press.
+    form->Show();
+    form->BT_LanCfgOk->SetFocus();
     form->BT_LanCfgOk->Click();
     EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
     EXPECT_TRUE(dev->takeSetLog().empty());
+    EXPECT_TRUE((form.get()->*(c.edit))->Focused());
+    EXPECT_FALSE(form->BT_LanCfgCancel->Focused());
     if (c.cleared) {
         EXPECT_EQ((form.get()->*(c.edit))->Text(), "");
     }
@@ -174,17 +180,47 @@ TEST_F(Lan, RefusedWriteSaysSoAndNothingRestarts) {
     EXPECT_EQ(Peek("qvEnterprise.11.37.4.3.2.1.0"), "0");
 }
 
-TEST_F(Lan, UnreadSettingsCannotBeEditedOrWritten) {
+// Settings that could not be read cannot be edited or written. The form has
+// no Refresh: Apply reads them again first; while the device still fails
+// nothing changes, and settings read only then are shown, not written (the
+// user never saw them); the next Apply writes.
+TEST_F(Lan, UnreadSettingsAreReadAgainByApplyNeverWritten) {
     ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.1.2", "noSuchName", "get"));
     Open();
-    dev->clearFaults();
-    for (TWinControl* c : std::initializer_list<TWinControl*>{
-             form->CB_IPFrom, form->ED_IpAddr, form->ED_SubMask, form->ED_DefGw,
-             form->BT_LanCfgOk})
+    const std::initializer_list<TWinControl*> settings = {form->CB_IPFrom, form->ED_IpAddr,
+                                                          form->ED_SubMask, form->ED_DefGw};
+    for (TWinControl* c : settings)
         EXPECT_FALSE(c->Enabled()) << c->Name();
-    form->BT_LanCfgOkClick(nullptr);
-    EXPECT_TRUE(dev->takeSetLog().empty());
-    EXPECT_TRUE(modals.empty());
+    EXPECT_TRUE(form->BT_LanCfgOk->Enabled());
+    for (const bool answering : {false, true}) {
+        SCOPED_TRACE(answering ? "device answers" : "device still fails");
+        if (answering) dev->clearFaults();
+        form->BT_LanCfgOk->Click();
+        EXPECT_TRUE(dev->takeSetLog().empty());
+        EXPECT_TRUE(modals.empty());
+        EXPECT_EQ(Boxes(), std::vector<std::string>{});
+        EXPECT_NE(form->StatusBar->SimpleText(), "Set Error!");
+        for (TWinControl* c : settings)
+            EXPECT_EQ(c->Enabled(), answering) << c->Name();
+        EXPECT_EQ(form->ED_IpAddr->Text(), answering ? "192.0.2.1" : "");
+    }
+    form->BT_LanCfgOk->Click();
+    EXPECT_EQ(dev->takeSetLog(), kLanWrite);
+    EXPECT_EQ(form->StatusBar->SimpleText(), "Set Success!");
+}
+
+// Reads still out when the user cancels are abandoned: the form closes at
+// once, and the late replies reach nobody.
+TEST_F(Lan, CancelClosesAtOnceWhileReadsAreOut) {
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.7.2", "timeout", "get", 3000));
+    form.reset(NewForm<TFM_LanCfg>(Application));
+    ASSERT_TRUE(form->PoolRequest->busy);
+    EXPECT_TRUE(form->CloseQuery());
+    EXPECT_FALSE(form->PoolRequest->busy);
+    form.reset();
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    Application->ProcessMessages();
 }
 
 // Where this program may not send ICMP the address is not known to be free:

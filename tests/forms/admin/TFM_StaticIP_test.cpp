@@ -12,7 +12,11 @@
 #include "ui/ListView.h"
 #include "ui/StatusBar.h"
 
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <ostream>
+#include <thread>
 
 namespace {
 
@@ -247,6 +251,49 @@ TEST_F(StaticIP, AddWritesTheFirstFreeRow) {
     EXPECT_EQ(Row(3, 2), "hex:0050C2DDEE01");
     EXPECT_EQ(pingSends, 3) << "a new address is pinged";
     ASSERT_TRUE(Pump([&] { return !form->AnyBusy() && form->User_ListView->Items().Count() == 3; }));
+}
+
+// A host that never answers, each wait taking its time as a real one does.
+class SlowSilentChannel : public IcmpChannel {
+public:
+    bool Send(const std::uint8_t*, std::size_t, std::uint32_t) override { return true; }
+    int Receive(std::uint8_t*, std::size_t, int waitMs, std::uint32_t*) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(waitMs, 300)));
+        return 0;
+    }
+    bool WithIpHeader() const override { return true; }
+};
+
+// The ping check takes up to three seconds: meanwhile the dialog keeps
+// handling events (it paints), says what it checks, and takes no Apply.
+TEST_F(StaticIP, ThePingCheckKeepsTheDialogAliveAndSaysSo) {
+    Open();
+    SetIcmpChannelFactory([] { return std::make_unique<SlowSilentChannel>(); });
+    bool sawChecking = false;
+    bool applyDisabled = false;
+    QTimer probe;
+    probe.setInterval(50);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!FM_StaticIP || FM_StaticIP->StatusBar1->SimpleText() != kCheckingAddress) return;
+        sawChecking = true;
+        applyDisabled = !FM_StaticIP->Apply->Enabled();
+        // A second Apply meanwhile is not taken.
+        FM_StaticIP->ApplyClick(nullptr);
+    });
+    probe.start();
+    Enter({{&TFM_StaticIP::Ed_AsgIP, "192.0.2.70"},
+           {&TFM_StaticIP::Ed_AsgMac, "0050C2DDEE01"},
+           {&TFM_StaticIP::Ed_SubMask, "255.255.255.0"},
+           {&TFM_StaticIP::Ed_Gatway, "192.0.2.254"}});
+    form->Bt_Add->Click();
+    probe.stop();
+    SetIcmpChannelFactory(nullptr);
+    EXPECT_TRUE(sawChecking) << "the dialog handled no event during the ping";
+    EXPECT_TRUE(applyDisabled);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    EXPECT_EQ(Row(3, 1), "192.0.2.70");
+    EXPECT_EQ(waitTexts, std::vector<std::string>{"Settings saved.|But the device isn't restarting."});
+    ASSERT_TRUE(Pump([&] { return !form->AnyBusy(); }));
 }
 
 TEST_F(StaticIP, SetOfAnEntryWhoseHostIsUpKeepsItsAddressWithoutAPing) {

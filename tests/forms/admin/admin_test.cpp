@@ -90,29 +90,66 @@ TEST_F(AdminForm, ChecksInOrder) {
     }
 }
 
-// Without the login read nothing can be typed and nothing is written: the
-// empty old password would otherwise match the empty one shown.
-TEST_F(AdminForm, FailedReadWritesNothing) {
+// Without the login read no password can be typed and nothing is written:
+// the empty old password would otherwise match the empty one shown. The
+// form has no Refresh: Apply reads again first; while the device still
+// fails, the status bar says what failed and no box, no error and no write
+// follow; once it answers, the login shows and the next Apply writes.
+TEST_F(AdminForm, FailedReadIsReadAgainByApply) {
     const auto before = Snapshot(kLogin);
     ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.1.1.0", "noSuchName", "get"));
     TFM_Admin* f = Open();
-    dev->clearFaults();
     for (TControl* c : {static_cast<TControl*>(f->Ed_Usr), static_cast<TControl*>(f->Ed_OPwd),
-                        static_cast<TControl*>(f->Ed_NPwd), static_cast<TControl*>(f->Ed_CNP),
-                        static_cast<TControl*>(f->OK)})
+                        static_cast<TControl*>(f->Ed_NPwd), static_cast<TControl*>(f->Ed_CNP)})
         EXPECT_FALSE(c->Enabled()) << c->Name();
+    EXPECT_TRUE(f->OK->Enabled());
     EXPECT_TRUE(f->Cancel->Enabled());
     EXPECT_EQ(f->Ed_Usr->Text(), "");
     // The status bar says what failed.
     const std::string failure = f->Request->LastReadFailure().Message;
     EXPECT_FALSE(failure.empty());
     EXPECT_EQ(Status(f->StatusBar), failure);
+    for (const bool answering : {false, true}) {
+        SCOPED_TRACE(answering ? "device answers" : "device still fails");
+        if (answering) dev->clearFaults();
+        f->OK->Click();
+        EXPECT_TRUE(SetLog().empty());
+        EXPECT_EQ(Snapshot(kLogin), before);
+        EXPECT_TRUE(waits.empty());
+        EXPECT_EQ(ui.Boxes().Count(), 0);
+        EXPECT_NE(Status(f->StatusBar), "Setting Error!");
+        EXPECT_EQ(f->Request->ReadSucceeded(), answering);
+        EXPECT_EQ(f->Ed_OPwd->Enabled(), answering);
+        EXPECT_EQ(f->Ed_Usr->Text(), answering ? "admin" : "");
+        if (!answering) {
+            EXPECT_EQ(Status(f->StatusBar), failure);
+        }
+    }
+    f->Ed_OPwd->SetText("password");
+    f->Ed_NPwd->SetText("fresh");
+    f->Ed_CNP->SetText("fresh");
     f->OK->Click();
-    EXPECT_TRUE(SetLog().empty());
-    EXPECT_EQ(Snapshot(kLogin), before);
-    EXPECT_TRUE(waits.empty());
-    EXPECT_EQ(Status(f->StatusBar), failure);
     EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.1.2.0"), "fresh");
+    EXPECT_EQ(waits.size(), 1u);
+}
+
+// A device silent at opening: Apply reads again (a bounded wait), and no
+// stale time-out box or "Setting Error!" comes once the device answers.
+TEST_F(AdminForm, SilentAtOpeningThenAnswering) {
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.1.1.0", "timeout", "get", 4000));
+    TFM_Admin* f = Open();
+    EXPECT_TRUE(f->Request->ReadFailed());
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    Application->ProcessMessages();
+    ui.Boxes().Clear();
+    f->OK->Click();
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_NE(Status(f->StatusBar), "Setting Error!");
+    EXPECT_TRUE(f->Request->ReadSucceeded());
+    EXPECT_EQ(f->Ed_Usr->Text(), "admin");
+    EXPECT_TRUE(SetLog().empty());
 }
 
 TEST_F(AdminForm, NewLoginIsWrittenAndEmptyPasswordsWork) {

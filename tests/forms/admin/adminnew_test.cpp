@@ -15,6 +15,7 @@
 #include "tests/forms/admin/admin_fixture.h"
 #include "ui/ListView.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -563,11 +564,12 @@ TEST_F(AdminNewForm, FailedReadsAreNeverWritten) {
         const auto before = Snapshot(kAdminObjects);
         ASSERT_TRUE(dev->fault(c.faulted, "noSuchName", "get"));
         TFM_AdminNew* f = Open(c.ipRange);
-        dev->clearFaults();
         for (TControl* control : c.disabled(f))
             EXPECT_FALSE(control->Enabled()) << control->Name();
         ui.Boxes().Answer(mrYes); // the settings that stay as they are
+        // Apply reads them again first: the device still does not give them.
         Apply();
+        dev->clearFaults();
         for (const auto& oid : SetLog())
             for (const auto& never : c.objects)
                 EXPECT_NE(oid, never);
@@ -599,7 +601,6 @@ TEST_F(AdminNewForm, FailedReadsAreToldAndSshStaysChoosable) {
         for (const char* oid : c.faulted)
             ASSERT_TRUE(dev->fault(oid, "noSuchName", "get"));
         TFM_AdminNew* f = Open();
-        dev->clearFaults();
         QvSNMPRequest2Controls* shown = c.loginFails ? static_cast<QvSNMPRequest2Controls*>(
                                                            f->Login.get())
                                                      : f->Telnet.get();
@@ -615,6 +616,7 @@ TEST_F(AdminNewForm, FailedReadsAreToldAndSshStaysChoosable) {
         EXPECT_EQ(f->RB_None->Checked(), false);
         EXPECT_EQ(f->RB_Telnet->Checked(), telnetRead);
         if (telnetRead) {
+            dev->clearFaults();
             ui.Boxes().Clear();
             form.reset();
             continue;
@@ -625,7 +627,9 @@ TEST_F(AdminNewForm, FailedReadsAreToldAndSshStaysChoosable) {
         f->RB_SHH->Click();
         EXPECT_TRUE(f->RB_SHH->Checked());
         ui.Boxes().Answer(mrYes); // the settings that stay as they are
+        // Apply reads them again first: the device still does not give them.
         Apply();
+        dev->clearFaults();
         EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.3.0"), "1");
         EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.1.0"), "1");
         EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.2.0"), "2");
@@ -832,6 +836,8 @@ TEST_F(AdminNewForm, RangeListJudgedOnlyWhenRead) {
             EXPECT_TRUE(f->UserList->ReadFailed());
             dev->clearFaults();
             ASSERT_TRUE(dev->waitUntilAnswering());
+            // Apply reads the list again first: the device fails it again.
+            ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.1.9", "timeout", "get", 3000));
         }
         f->OK->Click();
         ASSERT_GE(ui.Boxes().Count(), 1);
@@ -846,6 +852,163 @@ TEST_F(AdminNewForm, RangeListJudgedOnlyWhenRead) {
         ui.Boxes().Clear();
         form.reset();
     }
+}
+
+// One time-out of a capability read says nothing about the firmware: the
+// form keeps every row, greyed and empty where unread, is not taken for
+// older firmware, and once the device answers, Apply reads again and shows
+// what it reads; the next Apply writes it.
+TEST_F(AdminNewForm, ATimedOutCapabilityReadIsNoOlderFirmware) {
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.99.1.1.44", "timeout", "get", 4000));
+    TFM_AdminNew* f = Open();
+    EXPECT_FALSE(f->OlderFirmware);
+    EXPECT_TRUE(f->TrapSupport->ReadFailed());
+    for (TControl* c : std::vector<TControl*>{f->Grp_Snmp, f->GB_Ping, f->Cb_WLAN,
+                                              f->CheckBox_VID, f->RB_SHH})
+        EXPECT_TRUE(c->Visible()) << c->Name();
+    for (TControl* c : std::vector<TControl*>{f->CkBx_LBS, f->Ed_TrapServIP, f->CB_Ping,
+                                              f->Cb_WLAN, f->Ed_VID})
+        EXPECT_FALSE(c->Enabled()) << c->Name();
+    EXPECT_EQ(f->Ed_TrapServIP->Text(), "");
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    Application->ProcessMessages();
+    ui.Boxes().Clear();
+    SetLog();
+    // Read again and shown, not yet written: the user never saw them.
+    Apply();
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_TRUE(SetLog().empty());
+    EXPECT_TRUE(waits.empty());
+    EXPECT_NE(Status(f->StatusBar), "Setting Error!");
+    EXPECT_TRUE(f->TrapSupport->ReadSucceeded());
+    EXPECT_TRUE(f->TrapFlag);
+    EXPECT_TRUE(f->Grp_Snmp->Visible());
+    EXPECT_TRUE(f->CkBx_LBS->Enabled());
+    EXPECT_EQ(f->CB_Ping->Text(), "Enable");
+    // The next Apply writes what was read: nothing left out, nothing asked.
+    Apply();
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_EQ(Status(f->StatusBar), "Setting Success!");
+    EXPECT_EQ(waits.size(), 1u);
+    const auto log = SetLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "3.1.4.2.0"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "3.1.6.2.0"), log.end());
+}
+
+// A No to the question of the settings that could not be read writes
+// nothing at all, claims no outcome, and leaves the form as it was: the
+// next Apply still takes the password the device holds.
+TEST_F(AdminNewForm, ANoToTheQuestionWritesNothing) {
+    struct Case {
+        const char* name;
+        const char* faulted;
+        TRadioButton* TFM_AdminNew::*choice;
+    } cases[] = {
+        {"telnet unread, SSH chosen", "qvEnterprise.11.37.4.3.4.1.0", &TFM_AdminNew::RB_SHH},
+        {"trap server unread", "qvEnterprise.11.37.4.3.1.4", &TFM_AdminNew::RB_Telnet},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dev->reset());
+        const auto before = Snapshot(kAdminObjects);
+        // Unread at opening, and still when Apply reads again.
+        ASSERT_TRUE(dev->fault(c.faulted, "noSuchName", "get"));
+        TFM_AdminNew* f = Open();
+        (f->*c.choice)->Click();
+        f->Ed_NPwd->SetText("secret");
+        f->Ed_CNP->SetText("secret");
+        SetLog();
+        ui.Boxes().Clear();
+        ui.Boxes().Answer(mrNo);
+        Apply();
+        ASSERT_EQ(ui.Boxes().Count(), 1);
+        EXPECT_NE(ui.Boxes().Last().text.find("stay as they are"), std::string::npos);
+        EXPECT_TRUE(SetLog().empty());
+        EXPECT_EQ(Snapshot(kAdminObjects), before);
+        EXPECT_TRUE(waits.empty());
+        EXPECT_NE(Status(f->StatusBar), "Setting Error!");
+        EXPECT_NE(Status(f->StatusBar), "Setting Success!");
+        EXPECT_EQ(f->Ed_Pwd->Text(), "password");
+        EXPECT_EQ(f->Ed_NPwd->Text(), "secret");
+        EXPECT_TRUE((f->*c.choice)->Checked());
+        // The old password the device holds is still the one asked for.
+        ui.Boxes().Clear();
+        f->Ed_OPwd->SetText("password");
+        f->Ed_NPwd->SetText("password");
+        f->Ed_CNP->SetText("password");
+        f->RB_Telnet->Click();
+        ui.Boxes().Answer(mrYes);
+        Apply();
+        // Only the question: no refusal of the old password.
+        ASSERT_EQ(ui.Boxes().Count(), 1);
+        EXPECT_NE(ui.Boxes().Last().text.find("stay as they are"), std::string::npos);
+        EXPECT_EQ(Status(f->StatusBar), "Setting Success!");
+        dev->clearFaults();
+        ui.Boxes().Clear();
+        waits.clear();
+        form.reset();
+    }
+}
+
+// Nothing read at opening (the device silent), Apply still enabled: Apply
+// reads again first, and once the device answers no stale time-out box or
+// "Setting Error!" comes; the settings show, and the next Apply writes.
+TEST_F(AdminNewForm, SilentAtOpeningThenAnsweringApplies) {
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.4.1.1", "timeout", "get", 4000));
+    TFM_AdminNew* f = Open();
+    EXPECT_TRUE(f->Login->ReadFailed());
+    EXPECT_TRUE(f->OK->Enabled());
+    EXPECT_FALSE(f->Ed_OPwd->Enabled());
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    Application->ProcessMessages();
+    ui.Boxes().Clear();
+    SetLog();
+    // Read again and shown; settings the user never saw are not written.
+    Apply();
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_TRUE(f->Login->ReadSucceeded());
+    EXPECT_EQ(f->Ed_Usr->Text(), "admin");
+    EXPECT_TRUE(f->Ed_OPwd->Enabled());
+    EXPECT_NE(Status(f->StatusBar), "Setting Error!");
+    EXPECT_TRUE(waits.empty());
+    EXPECT_TRUE(SetLog().empty());
+    // The next Apply writes them.
+    Apply();
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_EQ(Status(f->StatusBar), "Setting Success!");
+    EXPECT_EQ(waits.size(), 1u);
+    EXPECT_FALSE(SetLog().empty());
+}
+
+// An Add on a device that does not answer its write: the status bar says
+// what the form waits for, and a second click is told why it is not taken.
+TEST_F(AdminNewForm, AddOnASilentDeviceSaysWhatItWaitsFor) {
+    ASSERT_TRUE(dev->poke("qvEnterprise.11.37.4.3.1.3.0", "1"));
+    TFM_AdminNew* f = Open();
+    ASSERT_TRUE(f->Btn_Add->Enabled());
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.1.9", "timeout", "set", 3000));
+    f->Ed_FromIP->SetText("192.0.2.30");
+    f->Ed_ToIP->SetText("192.0.2.40");
+    f->Btn_Add->Click();
+    ASSERT_TRUE(f->Writing());
+    EXPECT_EQ(Status(f->StatusBar), "Writing the IP Range List to the device...");
+    f->Btn_Add->Click();
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_EQ(ui.Boxes().Last().text,
+              "The IP Range List is still being written to the device. Please wait.");
+    // The device never takes a held-back set: the wait ends as a failure,
+    // and once the device answers an Add goes through.
+    ASSERT_TRUE(QvWaitWhile([f] { return f->Writing(); }, 30000));
+    EXPECT_EQ(Status(f->StatusBar), "Setting Error!");
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    Settle();
+    ui.Boxes().Clear();
+    AddRange("192.0.2.30", "192.0.2.40");
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_EQ(Status(f->StatusBar), "Set OK!");
 }
 
 } // namespace

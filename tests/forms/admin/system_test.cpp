@@ -1,7 +1,8 @@
 // Tools \ System against the simulated device: a restart sends Restart
-// "True" with FactoryDefault "False" whatever the device reported, a restore
-// sends both "True" and the device comes back with its factory values; the
-// waiting dialog follows only a write that went through.
+// "True" with FactoryDefault "False" whatever the device reported (alone
+// when FactoryDefault was not read), a restore sends both "True" and the
+// device comes back with its factory values; the waiting dialog follows
+// only a write that went through.
 #include "forms/admin/TFM_Sytem.h"
 
 #include "binding/QvSNMPRequest2Edits.h"
@@ -43,39 +44,61 @@ TEST_F(SystemForm, ReadsBothChoices) {
     Grab(f, "system.png");
 }
 
-// Whatever the device reported for the factory reset, a restart says False.
-TEST_F(SystemForm, RestartSendsFalseForTheFactoryReset) {
+// Whatever the device reported for the factory reset, a restart says False;
+// a FactoryDefault that was not read (the device lacks it, or its read
+// failed) is never written: the restart goes out alone and goes through.
+TEST_F(SystemForm, RestartSendsFalseForTheFactoryResetOrGoesAlone) {
     struct {
         const char* name;
-        const char* reported; // null: the read of FactoryDefault fails
-    } cases[] = {{"reports False", "2"}, {"reports True", "1"}, {"read fails", nullptr}};
+        const char* reported; // null: FactoryDefault is not read
+        const char* fault; // on FactoryDefault's get (and so its set)
+        bool keepFault;    // still there when the restart goes out
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"reports False", "2", nullptr, false, {"3.2.1.0", "3.2.2.0"}},
+        {"reports True", "1", nullptr, false, {"3.2.1.0", "3.2.2.0"}},
+        {"device lacks it", nullptr, "noSuchName", true, {"3.2.1.0"}},
+        {"read times out", nullptr, "timeout", false, {"3.2.1.0"}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(dev->reset());
         ASSERT_TRUE(dev->poke("qvEnterprise.11.37.4.3.1.1.0", "changed"));
-        if (c.reported)
+        if (c.reported) {
             ASSERT_TRUE(dev->poke("qvEnterprise.11.37.4.3.2.2.0", c.reported));
-        else
-            ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.2.2.0", "noSuchName", "get"));
+        }
+        if (c.fault) {
+            ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.2.2.0", c.fault, "get", 4000));
+        }
         waits.clear();
         TFM_Sytem* f = Open();
-        dev->clearFaults();
+        Application->ProcessMessages();
+        EXPECT_EQ(f->Request->ReadSucceeded(), c.fault == nullptr);
+        if (!c.keepFault) {
+            dev->clearFaults();
+            ASSERT_TRUE(dev->waitUntilAnswering());
+        }
+        ui.Boxes().Clear();
         dev->takeSetLog();
         ui.Boxes().Answer(mrOk);
         f->Button1->Click();
         Finish();
+        dev->clearFaults();
         ASSERT_EQ(ui.Boxes().Count(), 1);
         EXPECT_EQ(ui.Boxes().Last().text, "Device will reboot, continue?");
         EXPECT_EQ(ui.Boxes().Last().caption, "Warning");
         ui.Boxes().Clear();
-        EXPECT_EQ(SetLog(), (std::vector<std::string>{"3.2.1.0", "3.2.2.0"}));
+        EXPECT_EQ(SetLog(), c.sent);
+        EXPECT_NE(Status(f->StatusBar), "Setting Error!");
         ASSERT_EQ(waits.size(), 1u);
         EXPECT_EQ(waits[0].caption, "System is rebooting, please waiting.....");
         EXPECT_EQ(waits[0].label3, "The device is restarting.");
         EXPECT_EQ(waits[0].rebootFlag, 0);
         // Restarted, not reset: the changed name is still there.
         EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.1.1.0"), "changed");
-        EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.2.2.0"), "2");
+        if (!c.fault) {
+            EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.2.2.0"), "2");
+        }
         form.reset();
     }
 }
