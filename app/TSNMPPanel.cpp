@@ -65,43 +65,14 @@ TSNMPPanel::TSNMPPanel(TWinControl* owner, TMsgPanel* sharedMsg, QvSNMPRequest2E
 }
 
 std::uint32_t TSNMPPanel::OrdinaryBoundMs() {
-    const QvSNMPRequest ordinary;
-    return QvReplyBoundMs(ordinary);
+    return QvOrdinaryBoundMs();
 }
-
-namespace {
-
-// While it lives, what group sends is answered within one ordinary
-// time-out or given up by the request itself: one send, no retry that
-// could reach the device after the user was told it failed.
-class OrdinaryBound {
-public:
-    explicit OrdinaryBound(QvSNMPRequest& r)
-        : r_(r), timeout_(r.Timeout), retries_(r.Retries) {
-        const std::uint32_t bound = TSNMPPanel::OrdinaryBoundMs();
-        if (QvReplyBoundMs(r) <= bound) return;
-        r.Timeout = static_cast<int>(std::max<std::uint32_t>(bound / 10, 1));
-        r.Retries = 0;
-    }
-    ~OrdinaryBound() {
-        r_.Timeout = timeout_;
-        r_.Retries = retries_;
-    }
-    OrdinaryBound(const OrdinaryBound&) = delete;
-    OrdinaryBound& operator=(const OrdinaryBound&) = delete;
-
-private:
-    QvSNMPRequest& r_;
-    int timeout_, retries_;
-};
-
-} // namespace
 
 void TSNMPPanel::Refresh() {
     if (!Group) return;
     // A walk of a table is many exchanges, each bounded by the request.
     const std::uint8_t kind = Group->request.vars.ItemType;
-    std::optional<OrdinaryBound> bound;
+    std::optional<QvOrdinaryTimeout> bound;
     if (kind == SVT_SV || kind == MVT_SV) bound.emplace(Group->request);
     // A failed read reports itself in the memo; a raised failure of a read
     // that did not end that way is reported here.
@@ -148,7 +119,7 @@ void TSNMPPanel::SetValues(TObject* sender) {
             unread = true;
             Group->ReportToStatusBar(Group->LastReadFailure().Message);
         } else {
-            OrdinaryBound bound(Group->request);
+            QvOrdinaryTimeout bound(Group->request);
             Group->Write(false, false, "", nullptr);
         }
     });

@@ -51,21 +51,56 @@ bool WaitWhileBusy(QvSNMPRequest2Controls& group, std::uint32_t boundMs) {
     return false;
 }
 
+std::uint32_t QvOrdinaryBoundMs() {
+    const QvSNMPRequest ordinary;
+    return QvReplyBoundMs(ordinary);
+}
+
+QvOrdinaryTimeout::QvOrdinaryTimeout(QvSNMPRequest& r)
+    : r_(r), timeout_(r.Timeout), retries_(r.Retries) {
+    const std::uint32_t bound = QvOrdinaryBoundMs();
+    if (QvReplyBoundMs(r) <= bound) return;
+    r.Timeout = static_cast<int>(std::max<std::uint32_t>(bound / 10, 1));
+    r.Retries = 0;
+}
+
+QvOrdinaryTimeout::~QvOrdinaryTimeout() {
+    r_.Timeout = timeout_;
+    r_.Retries = retries_;
+}
+
 bool QvRereadFailedAndWait(const TWinControl* owner) {
-    std::uint32_t bound = 0;
-    std::vector<QvSNMPRequest2Controls*> again = QvSNMPRequest2Controls::FailedReads(owner);
-    for (QvSNMPRequest2Controls* g : again)
-        bound = std::max(bound, QvReplyBoundMs(g->request));
+    const std::vector<QvSNMPRequest2Controls*> again = QvSNMPRequest2Controls::FailedReads(owner);
     if (again.empty()) return true;
+    struct Saved {
+        QvSNMPRequest2Controls* group;
+        int timeout, retries;
+    };
+    std::vector<Saved> saved;
+    const std::uint32_t ordinary = QvOrdinaryBoundMs();
+    for (QvSNMPRequest2Controls* g : again) {
+        saved.push_back({g, g->request.Timeout, g->request.Retries});
+        if (QvReplyBoundMs(g->request) <= ordinary) continue;
+        g->request.Timeout = static_cast<int>(std::max<std::uint32_t>(ordinary / 10, 1));
+        g->request.Retries = 0;
+    }
     QvRereadFailed(owner);
     auto reading = [owner] {
         for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live())
             if (g->owner == owner && g->ReadState() == QvReadState::Running) return true;
         return false;
     };
-    if (!QvWaitWhile(reading, bound + 500)) {
+    // A walk is several exchanges: it gets a little more than one of them.
+    if (!QvWaitWhile(reading, 2 * ordinary)) {
         for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live())
             if (g->owner == owner && g->ReadState() == QvReadState::Running) g->GiveUp();
     }
+    // A hook of a read may have deleted a group.
+    const auto& live = QvSNMPRequest2Controls::Live();
+    for (const Saved& s : saved)
+        if (std::find(live.begin(), live.end(), s.group) != live.end()) {
+            s.group->request.Timeout = s.timeout;
+            s.group->request.Retries = s.retries;
+        }
     return QvSNMPRequest2Controls::FailedReads(owner).empty();
 }

@@ -24,8 +24,28 @@ bool QvWaitWhile(const std::function<bool()>& busy, std::uint32_t boundMs);
 // idle.
 bool WaitWhileBusy(QvSNMPRequest2Controls& group, std::uint32_t boundMs);
 
-// For a form without Refresh, before its Apply: reads again what failed and
-// waits (no user input, the window painting) at most about one time-out of
-// those reads for them to end; a read still out then is given up. True when
-// no read of the form failed then.
+// The longest one reply of an ordinary request (the session's default
+// time-out and retries) can take, in milliseconds.
+std::uint32_t QvOrdinaryBoundMs();
+
+// While it lives, what the request sends is answered within one ordinary
+// time-out or given up by the request itself: one send, no retry that could
+// reach the device after the user was told it failed. A request whose own
+// bound is shorter keeps it.
+class QvOrdinaryTimeout {
+public:
+    explicit QvOrdinaryTimeout(QvSNMPRequest& r);
+    ~QvOrdinaryTimeout();
+    QvOrdinaryTimeout(const QvOrdinaryTimeout&) = delete;
+    QvOrdinaryTimeout& operator=(const QvOrdinaryTimeout&) = delete;
+
+private:
+    QvSNMPRequest& r_;
+    int timeout_, retries_;
+};
+
+// For a form without Refresh, before its Apply: reads again what failed,
+// each within one ordinary time-out, and waits for them (no user input, the
+// window painting); a read still out then is given up. True when no read of
+// the form failed then.
 bool QvRereadFailedAndWait(const TWinControl* owner);

@@ -400,12 +400,7 @@ void TFM_MultiSSIDNewForm::ProbeRows() {
 
 void TFM_MultiSSIDNewForm::ReadAgainWhatFailed() {
     if (QvSNMPRequest2Controls::FailedReads(this).empty()) return;
-    // The window waits for these reads: the table's long time-out would hold
-    // it far beyond an ordinary one.
-    const int tableTimeout = SsidTable ? SsidTable->request.Timeout : 0;
-    if (SsidTable) SsidTable->request.Timeout = std::min(tableTimeout, g_DefaultTimeout);
     QvRereadFailedAndWait(this);
-    if (SsidTable) SsidTable->request.Timeout = tableTimeout;
     // The opening's failure is told no longer once it was read.
     opening_ = OpeningNote{};
     for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this)) {
