@@ -249,8 +249,7 @@ bool TFM_MultiSSIDNewForm::Wide() const { return TMainForm::FieldAsInt(Ed_Raduis
 
 void TFM_MultiSSIDNewForm::FormCreate(TObject*) {
     // A read that fails does not end the opening: the others go on, its
-    // controls stay greyed, and its failure is shown once all are done.
-    opening_ = OpeningNote{};
+    // controls stay greyed, and the first failure is shown once all are done.
     RadiusSupport = NewGroup(mib::mssidBackupRadiusTable, SVT_SV, true);
     RadiusSupport->AssociateEdits(0, "%s", Ed_RaduisSupport);
     ReadKeepingFirst(RadiusSupport.get());
@@ -350,6 +349,7 @@ void TFM_MultiSSIDNewForm::FormCreate(TObject*) {
     ProbeRows();
     GreyUnreadGroups();
     ApplyBtn->SetEnabled(MssidState->ReadSucceeded() || VlanState->ReadSucceeded());
+    NoteFirstFailure();
     if (opening_.Any()) {
         SetPanel(opening_.text);
         // Shown as a failed read of the opening is: the application's box,
@@ -374,20 +374,15 @@ void TFM_MultiSSIDNewForm::GreyUnreadGroups() {
 }
 
 bool TFM_MultiSSIDNewForm::ReadKeepingFirst(QvSNMPRequest2Controls* group) {
-    if (!group) return false;
-    std::string raised;
-    try {
-        group->Read();
-    } catch (const std::exception& e) {
-        raised = e.what();
-    }
-    if (group->ReadSucceeded() || group->ReadAbsent()) return group->ReadSucceeded();
-    if (!opening_.Any()) {
-        opening_.text = raised.empty() ? group->LastReadFailure().Message : raised;
-        opening_.code = group->LastReadFailure().Code;
-        if (opening_.text.empty()) opening_.text = "Get: " + group->caption;
-    }
-    return false;
+    return group && formparts::ReadNow(group) && group->ReadSucceeded();
+}
+
+void TFM_MultiSSIDNewForm::NoteFirstFailure() {
+    opening_ = OpeningNote{};
+    const std::vector<QvSNMPRequest2Controls*> failed = QvSNMPRequest2Controls::FailedReads(this);
+    if (failed.empty()) return;
+    opening_.text = failed.front()->LastReadFailure().Message;
+    opening_.code = failed.front()->LastReadFailure().Code;
 }
 
 void TFM_MultiSSIDNewForm::ProbeRows() {
@@ -402,12 +397,7 @@ void TFM_MultiSSIDNewForm::ReadAgainWhatFailed() {
     if (QvSNMPRequest2Controls::FailedReads(this).empty()) return;
     QvRereadFailedAndWait(this);
     // The opening's failure is told no longer once it was read.
-    opening_ = OpeningNote{};
-    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this)) {
-        opening_.text = g->LastReadFailure().Message;
-        opening_.code = g->LastReadFailure().Code;
-        break;
-    }
+    NoteFirstFailure();
     if (GroupKey && GroupKey->ReadSucceeded() && KeptGroupKey.empty())
         KeptGroupKey = Ed_GrpKey->Text();
     ProbeRows();

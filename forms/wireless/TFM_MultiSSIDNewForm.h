@@ -206,9 +206,11 @@ private:
         bool Any() const { return !text.empty(); }
     };
     OpeningNote opening_;
-    // Reads a synchronous group; true when it was read. A failure (also one
-    // that raised) goes into opening_ unless an earlier one is there.
+    // Reads a synchronous group; true when it was read. Its failure stays
+    // with the group (the layer's record).
     bool ReadKeepingFirst(QvSNMPRequest2Controls* group);
+    // opening_ from the first of the form's groups whose read failed.
+    void NoteFirstFailure();
     // The optional rows (priority, accounting): hidden only when the device
     // says it lacks them; one that did not answer shows greyed and empty.
     void ProbeRows();

@@ -6,6 +6,7 @@
 #include "binding/QvFailureCapture.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "binding/QvWaitIdle.h"
+#include "forms/wireless/FormParts.h"
 #include "mib/RogueVars.h"
 #include "snmp/QvSession.h"
 #include "ui/Application.h"
@@ -239,12 +240,12 @@ void TFM_RogueForm::RereadFailedOpening() {
     for (QvSNMPRequest2Edits* g : {DetectGroup.get(), AddGroup.get(), DelDetectGroup.get(),
                                    DelListedGroup.get(), ListGroup.get(), ProtectionGroup.get()}) {
         if (!g || !g->ReadFailed() || g->busy) continue;
-        const int timeout = g->request.Timeout;
         g->mode = 0;
-        g->request.Timeout = g_DefaultTimeout;
-        ReadKeepingFirst(g, failure);
+        {
+            QvOrdinaryTimeout ordinary(g->request);
+            ReadKeepingFirst(g, failure);
+        }
         g->mode = 1;
-        g->request.Timeout = timeout;
     }
     // What still fails was boxed when the form opened: the panel tells it
     // again, a box on every scan would not.
@@ -266,16 +267,9 @@ bool TFM_RogueForm::MasksRead() const { return MaskGroup && MaskGroup->ReadSucce
 
 bool TFM_RogueForm::ReadKeepingFirst(QvSNMPRequest2Controls* group, std::string& failure) {
     if (!group) return false;
-    std::string raised;
-    try {
-        group->Read();
-    } catch (const std::exception& e) {
-        raised = e.what();
-    }
-    if (group->ReadSucceeded() || group->ReadAbsent()) return group->ReadSucceeded();
-    if (failure.empty()) failure = raised.empty() ? group->LastReadFailure().Message : raised;
-    if (failure.empty()) failure = "Get: " + group->caption;
-    return false;
+    formparts::ReadNow(group);
+    if (group->ReadFailed() && failure.empty()) failure = group->LastReadFailure().Message;
+    return group->ReadSucceeded();
 }
 
 void TFM_RogueForm::StartUp(std::string& failure) {
