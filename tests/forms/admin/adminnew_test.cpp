@@ -91,6 +91,14 @@ protected:
         form->OK->Click();
         Settle();
     }
+    // The device answers again; boxes and writes so far are forgotten.
+    void AnswerAgain() {
+        dev->clearFaults();
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        Application->ProcessMessages();
+        ui.Boxes().Clear();
+        SetLog();
+    }
     void AddRange(const std::string& from, const std::string& to) {
         form->Ed_FromIP->SetText(from);
         form->Ed_ToIP->SetText(to);
@@ -870,11 +878,7 @@ TEST_F(AdminNewForm, ATimedOutCapabilityReadIsNoOlderFirmware) {
                                               f->Cb_WLAN, f->Ed_VID})
         EXPECT_FALSE(c->Enabled()) << c->Name();
     EXPECT_EQ(f->Ed_TrapServIP->Text(), "");
-    dev->clearFaults();
-    ASSERT_TRUE(dev->waitUntilAnswering());
-    Application->ProcessMessages();
-    ui.Boxes().Clear();
-    SetLog();
+    ASSERT_NO_FATAL_FAILURE(AnswerAgain());
     // Read again and shown, not yet written: the user never saw them.
     Apply();
     EXPECT_EQ(ui.Boxes().Count(), 0);
@@ -960,11 +964,7 @@ TEST_F(AdminNewForm, SilentAtOpeningThenAnsweringApplies) {
     EXPECT_TRUE(f->Login->ReadFailed());
     EXPECT_TRUE(f->OK->Enabled());
     EXPECT_FALSE(f->Ed_OPwd->Enabled());
-    dev->clearFaults();
-    ASSERT_TRUE(dev->waitUntilAnswering());
-    Application->ProcessMessages();
-    ui.Boxes().Clear();
-    SetLog();
+    ASSERT_NO_FATAL_FAILURE(AnswerAgain());
     // Read again and shown; settings the user never saw are not written.
     Apply();
     EXPECT_EQ(ui.Boxes().Count(), 0);
