@@ -115,6 +115,11 @@ protected:
         return true;
     }
 
+    // Restarts the device and runs the loop until it has fallen silent.
+    static bool RestartUntilSilent(lmrtest::SimDevice& dev) {
+        return dev.restart() && Pump([&] { return dev.control("state") == "ok silent"; }, 10000);
+    }
+
     static bool ProbesIdle(TMainForm* f) {
         for (auto* p : f->Probes)
             if (p && (p->busy || p->request.Outstanding > 0)) return false;

@@ -268,13 +268,7 @@ TEST_F(StatusMenu, DeviceJustSilentOpensFromTheLastValuesRead) {
     ASSERT_TRUE(f->Client1->Visible());
     ASSERT_TRUE(f->SystemLog->Visible());
 
-    ASSERT_TRUE(dev.restart());
-    bool silent = false;
-    for (int k = 0; k < 200 && !silent; ++k) {
-        silent = dev.control("state") == "ok silent";
-        if (!silent) Pump([] { return false; }, 50);
-    }
-    ASSERT_TRUE(silent);
+    ASSERT_TRUE(RestartUntilSilent(dev));
     ASSERT_EQ(f->LastStatusCode, 0);
     const int savedTimeout = g_DefaultTimeout;
     g_DefaultTimeout = 20; // a short wait for the read that fails

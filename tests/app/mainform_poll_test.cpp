@@ -202,13 +202,7 @@ TEST_F(Rereads, ASilentDeviceLeavesTheLastValuesRead) {
     f->advanced2->Click();
     ASSERT_FALSE(f->adMode1->Visible());
 
-    ASSERT_TRUE(dev.restart());
-    bool silent = false;
-    for (int k = 0; k < 200 && !silent; ++k) {
-        silent = dev.control("state") == "ok silent";
-        if (!silent) Pump([] { return false; }, 50);
-    }
-    ASSERT_TRUE(silent);
+    ASSERT_TRUE(RestartUntilSilent(dev));
     // Short waits keep the failing re-reads quick.
     for (auto* p : f->Probes) {
         if (!p) continue;
