@@ -174,6 +174,17 @@ protected:
     }
 
     std::vector<std::string> Texts() { return ui.Boxes().Texts(); }
+    // Apply answered No to the question: the one box it shows, and the sets
+    // that went out.
+    std::vector<std::string> ApplyAnsweringNo(std::vector<std::string>* sets) {
+        dev->takeSetLog();
+        ui.Boxes().Clear();
+        ui.Boxes().Answer(mrNo);
+        SafeDispatch([this] { form->Bt_ApplyClick(nullptr); });
+        EXPECT_TRUE(Idle());
+        *sets = dev->takeSetLog();
+        return Texts();
+    }
 
     UiTestSession ui;
     lmrtest::SimDevice* dev = nullptr;
@@ -947,14 +958,10 @@ TEST_F(WirelessForm, DeclinedQuestionLeavesTheFormAsItWas) {
         return out;
     };
     const auto before = state();
-    dev->takeSetLog();
-    ui.Boxes().Clear();
-    ui.Boxes().Answer(mrNo);
-    form->Bt_ApplyClick(nullptr);
-    ASSERT_TRUE(Idle());
-    EXPECT_EQ(Texts(), std::vector<std::string>{
-                           QvWriteSequence::LeftOutQuestion({form->req2Repeater->caption})});
-    EXPECT_EQ(dev->takeSetLog(), std::vector<std::string>{});
+    std::vector<std::string> sets;
+    EXPECT_EQ(ApplyAnsweringNo(&sets),
+              std::vector<std::string>{QvWriteSequence::LeftOutQuestion({form->req2Repeater->caption})});
+    EXPECT_EQ(sets, std::vector<std::string>{});
     EXPECT_EQ(state(), before);
     EXPECT_TRUE(waits.empty());
     EXPECT_NE(form->StatusBar->SimpleText(), "Setting Success!");
@@ -1436,14 +1443,10 @@ TEST_F(WirelessForm, UnansweredOptionalObjectShowsGreyedAndIsAskedAbout) {
     EXPECT_TRUE(form->CB_AuSc->Visible());
     EXPECT_FALSE(form->CB_AuSc->Enabled());
     EXPECT_FALSE(form->CB_AuSc->Checked());
-    dev->takeSetLog();
-    ui.Boxes().Clear();
-    ui.Boxes().Answer(mrNo);
-    form->Bt_ApplyClick(nullptr);
-    ASSERT_TRUE(Idle());
-    EXPECT_EQ(Texts(), std::vector<std::string>{
-                           QvWriteSequence::LeftOutQuestion({form->req2AutoScan->caption})});
-    EXPECT_TRUE(dev->takeSetLog().empty());
+    std::vector<std::string> sets;
+    EXPECT_EQ(ApplyAnsweringNo(&sets),
+              std::vector<std::string>{QvWriteSequence::LeftOutQuestion({form->req2AutoScan->caption})});
+    EXPECT_EQ(sets, std::vector<std::string>{});
 }
 
 // Multi-SSID settings that could not be read: an Apply that would have to
@@ -1459,14 +1462,10 @@ TEST_F(WirelessForm, UnreadMultiSsidIsNamedInTheQuestion) {
     form->Ed_SecAuthaTempChange(nullptr);
     form->PassPhrasePSKEdit->SetText("passphrase1");
     const std::string before = form->StatusBar->SimpleText();
-    dev->takeSetLog();
-    ui.Boxes().Clear();
-    ui.Boxes().Answer(mrNo);
-    SafeDispatch([this] { form->Bt_ApplyClick(nullptr); });
-    ASSERT_TRUE(Idle());
-    EXPECT_EQ(Texts(), std::vector<std::string>{
-                           QvWriteSequence::LeftOutQuestion({"Multi-SSID settings"})});
-    EXPECT_TRUE(dev->takeSetLog().empty());
+    std::vector<std::string> sets;
+    EXPECT_EQ(ApplyAnsweringNo(&sets),
+              std::vector<std::string>{QvWriteSequence::LeftOutQuestion({"Multi-SSID settings"})});
+    EXPECT_EQ(sets, std::vector<std::string>{});
     EXPECT_EQ(form->StatusBar->SimpleText(), before);
     EXPECT_TRUE(waits.empty());
     dev->clearFaults();
