@@ -195,7 +195,11 @@ const std::vector<FormLists>& Lists() {
            mib::mssidWideTable}}},
         {"TFM_Performace",
          {{"RateTable", View<TFM_Performace>(&TFM_Performace::ListView1), mib::perfRateTable}}},
+        // Not yet here: its result list is empty until a scan fills it, and its
+        // AP list holds one entry until entries are added from a scan (both
+        // address their Add and Del by the entry's index caption).
         {"TFM_RogueForm", {}},
+        // Its site survey list is empty until a scan fills it: not here yet.
         {"TFM_Wirless",
          {{"MssidTable", View<TFM_Wirless>(&TFM_Wirless::LV_Multi2), mib::wlMssidTable}}},
     };
