@@ -1035,15 +1035,15 @@ void TFM_AdminNew::Btn_DelClick(TObject*) {
     if (Busy()) return;
     TListItem* chosen = ListView_User->Selected();
     if (!chosen) return;
-    const std::string f = CellText(chosen, ColumnOf(ListView_User, "From"));
-    const std::string t = CellText(chosen, ColumnOf(ListView_User, "To"));
+    const std::string* entry = UserList->RowIndexOf(chosen);
     if (!RangeTableReady()) return;
-    const int fromCol = ColumnOf(ListView_IpRange, "From");
-    const int toCol = ColumnOf(ListView_IpRange, "To");
+    // By the entry each row was read at: two entries may hold the same range.
     TListItems& rows = ListView_IpRange->Items();
     TListItem* row = nullptr;
-    for (int r = 0; r < rows.Count() && !row; ++r)
-        if (CellText(rows[r], fromCol) == f && CellText(rows[r], toCol) == t) row = rows[r];
+    for (int r = 0; r < rows.Count() && !row && entry; ++r) {
+        const std::string* index = IpRange->RowIndexOf(rows[r]);
+        if (index && *index == *entry) row = rows[r];
+    }
     // A row the table no longer holds: writing now would clear whatever
     // row happens to be selected.
     if (!row) {

@@ -655,6 +655,18 @@ int TFM_DHCP::StaticRowOfIP(const std::string& ip) const {
     return -1;
 }
 
+int TFM_DHCP::StaticRowOfEntry(const TListItem* listed) const {
+    // By the entry each row was read at: two entries may show the same
+    // texts, and a hole leaves a cell empty.
+    const std::string* entry = StaticListRequest ? StaticListRequest->RowIndexOf(listed) : nullptr;
+    if (!entry || !StaticPoolRequest) return -1;
+    for (int k = 0; k < LV_StaticPoolSet->Items().Count(); ++k) {
+        const std::string* index = StaticPoolRequest->RowIndexOf(LV_StaticPoolSet->Items()[k]);
+        if (index && *index == *entry) return k;
+    }
+    return -1;
+}
+
 void TFM_DHCP::Bt_AddClick(TObject*) {
     if (!StaticPoolRequest || StaticPoolRequest->busy || StaticOperationRunning) return;
     if (!CanEditStaticPool()) return;
@@ -678,8 +690,8 @@ void TFM_DHCP::Bt_SetClick(TObject*) {
     if (!StaticPoolRequest || StaticPoolRequest->busy || StaticOperationRunning) return;
     if (!CanEditStaticPool()) return;
     TListItem* chosen = User_ListView->Selected();
-    if (!chosen || chosen->SubItems().Count() == 0) return;
-    const int row = StaticRowOfIP(chosen->SubItems()[0]);
+    if (!chosen) return;
+    const int row = StaticRowOfEntry(chosen);
     if (row < 0) return;
     LV_StaticPoolSet->SetSelected(LV_StaticPoolSet->Items()[row]);
     FM_StaticIP->SetCaption("Static IP Pool Setting");
@@ -717,8 +729,8 @@ void TFM_DHCP::Bt_DelClick(TObject*) {
     if (!StaticPoolRequest || StaticPoolRequest->busy || StaticOperationRunning) return;
     if (writes_.Running() || !CanEditStaticPool()) return;
     TListItem* chosen = User_ListView->Selected();
-    if (!chosen || chosen->SubItems().Count() == 0) return;
-    const int row = StaticRowOfIP(chosen->SubItems()[0]);
+    if (!chosen) return;
+    const int row = StaticRowOfEntry(chosen);
     if (row < 0) return;
     LV_StaticPoolSet->SetSelected(LV_StaticPoolSet->Items()[row]);
     StaticOperationRunning = true;

@@ -114,6 +114,9 @@ public:
     void RefreshStaticLists();
     // The row of LV_StaticPoolSet whose IP column holds ip, or -1.
     int StaticRowOfIP(const std::string& ip) const;
+    // The row of LV_StaticPoolSet read at the same entry as the item of
+    // User_ListView, or -1.
+    int StaticRowOfEntry(const class TListItem* listed) const;
     // Puts the free-row values into the entry dialog's controls.
     void PutFreeRowValues();
     // Reads the numbered static list again (the table itself is current).

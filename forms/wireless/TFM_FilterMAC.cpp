@@ -144,6 +144,17 @@ int TFM_FilterMAC::RowOfMac(const std::string& mac) const {
     return -1;
 }
 
+int TFM_FilterMAC::RowOfEntry(const TListItem* listed) const {
+    // By the entry each row was read at: two entries may hold the same MAC.
+    const std::string* entry = ListRequest ? ListRequest->RowIndexOf(listed) : nullptr;
+    if (!entry || !TableRequest) return -1;
+    for (int k = 0; k < LV_StaticPoolSet->Items().Count(); ++k) {
+        const std::string* index = TableRequest->RowIndexOf(LV_StaticPoolSet->Items()[k]);
+        if (index && *index == *entry) return k;
+    }
+    return -1;
+}
+
 void TFM_FilterMAC::ShowIdleButtons() {
     Bt_Rfrsh->SetEnabled(true);
     Bt_Add->SetEnabled(RowOfMac(kFreeMac) >= 0);
@@ -232,7 +243,7 @@ void TFM_FilterMAC::Bt_SetClick(TObject*) {
     if (!TableRequest || !FM_MACAddr || TableRequest->busy || Busy || writes_.Running()) return;
     TListItem* chosen = User_ListView->Selected();
     if (!chosen) return;
-    const int row = RowOfMac(MacOf(chosen));
+    const int row = RowOfEntry(chosen);
     if (row < 0) return;
     SelectEntry(row);
     FM_MACAddr->SetCaption("Set MAC Address");
@@ -245,7 +256,7 @@ void TFM_FilterMAC::Bt_DelClick(TObject*) {
     if (!TableRequest || !FM_MACAddr || TableRequest->busy || writes_.Running()) return;
     TListItem* chosen = User_ListView->Selected();
     if (!chosen) return;
-    const int row = RowOfMac(MacOf(chosen));
+    const int row = RowOfEntry(chosen);
     if (row < 0) return;
     SelectEntry(row);
     Busy = 1;

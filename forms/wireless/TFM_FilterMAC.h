@@ -62,6 +62,9 @@ public:
 private:
     // The row of LV_StaticPoolSet whose MAC is mac, or -1.
     int RowOfMac(const std::string& mac) const;
+    // The row of LV_StaticPoolSet read at the same entry as the item of
+    // User_ListView, or -1.
+    int RowOfEntry(const class TListItem* listed) const;
     // Selects row k of LV_StaticPoolSet, its number and MAC going into the
     // entry dialog.
     void SelectEntry(int row);
