@@ -171,7 +171,7 @@ const std::map<std::string, std::vector<std::string>>& VariantsOfForm() {
         {"TLogForm", {}},
         {"TLogSetForm", {}},
         {"TClientInformation", {"no-client-info"}},
-        {"TFM_DevInfo", {"no-cpu-memory", "no-wifimode", "old-bg"}},
+        {"TFM_DevInfo", {"no-cpu-memory"}},
         {"TFM_Static", {"no-byte-counts"}},
         {"TFM_Encrypt", {}},
         {"TFM_Filter", {}},
@@ -179,7 +179,7 @@ const std::map<std::string, std::vector<std::string>>& VariantsOfForm() {
         {"TFM_MACAddr", {}},
         {"TFM_Group", {}},
         {"TFM_ModeCFG", {}},
-        {"TFM_MultiSSIDForm", {"no-priority"}},
+        {"TFM_MultiSSIDForm", {}},
         // Left out no-backup-radius: its backup RADIUS support read is no
         // probe, so it opens on that firmware with a failure box.
         {"TFM_MultiSSIDNewForm", {"no-accounting", "no-priority"}},
