@@ -1279,12 +1279,14 @@ void TFM_MultiSSIDNewForm::ApplyBtnClick(TObject*) {
         SetPanel(MssidState->LastReadFailure().Message);
         return;
     }
+    const std::string said = StatusBar1->Panels()[0]->Text();
     SetPanel("Apply the settings...");
     writes_.Add(MssidState.get());
     writes_.Add(VlanState.get());
-    writes_.Start([this](bool ok, const QvSNMPError&) {
+    writes_.Start([this, said](bool ok, const QvSNMPError&) {
         if (!ok) {
-            SetPanel("Set error!");
+            // A No to the question wrote nothing: the form stays as it was.
+            SetPanel(writes_.Declined() ? said : "Set error!");
             return;
         }
         SetPanel("Setting success!");
