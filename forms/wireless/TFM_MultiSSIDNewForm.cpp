@@ -252,6 +252,8 @@ void TFM_MultiSSIDNewForm::FormCreate(TObject*) {
     // controls stay greyed, and the first failure is shown once all are done.
     RadiusSupport = NewGroup(mib::mssidBackupRadiusTable, SVT_SV, true);
     RadiusSupport->AssociateEdits(0, "%s", Ed_RaduisSupport);
+    // Firmware without backup RADIUS says so: the narrow table, silently.
+    RadiusSupport->probe = true;
     ReadKeepingFirst(RadiusSupport.get());
 
     const bool turbo = MainForm && TMainForm::FieldAsInt(MainForm->ED_Turbomode) != 0;

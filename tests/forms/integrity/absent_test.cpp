@@ -159,9 +159,9 @@ const std::map<std::string, std::vector<std::string>>& VariantsOfForm() {
         {"TFM_Admin", {}},
         {"TFM_AdminNew", {}},
         {"TFM_Misc", {}},
-        // Left out: it reads the factory default with the restart in one
-        // group that is no probe, so it opens on no-factory-default with a
-        // failure text (the restart itself goes out alone, see below).
+        // Its restart and factory default are one group, and no optional one:
+        // on no-factory-default the opening's failure is told in its status
+        // bar, and the restart still goes out alone (see below).
         {"TFM_Sytem", {}},
         {"TFM_LanCfg", {}},
         {"TFM_DHCP", {}},
@@ -180,9 +180,7 @@ const std::map<std::string, std::vector<std::string>>& VariantsOfForm() {
         {"TFM_Group", {}},
         {"TFM_ModeCFG", {}},
         {"TFM_MultiSSIDForm", {}},
-        // Left out no-backup-radius: its backup RADIUS support read is no
-        // probe, so it opens on that firmware with a failure box.
-        {"TFM_MultiSSIDNewForm", {"no-accounting", "no-priority"}},
+        {"TFM_MultiSSIDNewForm", {"no-accounting", "no-priority", "no-backup-radius"}},
         {"TFM_Performace", {"no-wifimode", "old-bg"}},
         {"TFM_RogueForm", {}},
         {"TFM_Wirless",

@@ -639,6 +639,26 @@ TEST_F(MultiSsidNewForm, ClosesAfterAFailedCreationRead) {
     EXPECT_TRUE(form->CloseQuery());
 }
 
+// Firmware without backup RADIUS: the narrow table, no box, nothing greyed.
+TEST_F(MultiSsidNewForm, LackingBackupRadiusSupportReadsTheNarrowTableSilently) {
+    ASSERT_TRUE(dev->fault(kAp + "99.1.1.45.0", "noSuchName", "get"));
+    Open();
+    EXPECT_EQ(ui.Boxes().Count(), 0) << ::testing::PrintToString(ui.Boxes().Texts());
+    EXPECT_TRUE(form->RadiusSupport->ReadAbsent());
+    EXPECT_FALSE(form->Wide());
+    EXPECT_EQ(Panel(), "Get OK!");
+    EXPECT_EQ(form->LV_MultiSSID_User->Items().Count(), 3);
+}
+
+// A silent answer to the backup RADIUS support read is a failure, told.
+TEST_F(MultiSsidNewForm, UnansweredBackupRadiusSupportIsTold) {
+    ASSERT_TRUE(dev->fault(kAp + "99.1.1.45.0", "timeout", "get", 8000));
+    Open();
+    EXPECT_TRUE(form->RadiusSupport->ReadFailed());
+    EXPECT_NE(Panel(), "Get OK!");
+    EXPECT_FALSE(Panel().empty());
+}
+
 // One object of the opening missing: its failure is shown in the box a
 // failed read raises, the other reads go on, its controls stay greyed and
 // empty, and neither Save nor Apply writes it.
@@ -650,7 +670,6 @@ TEST_F(MultiSsidNewForm, FailedOpeningReadIsShownAndTheRestIsRead) {
         bool saves;   // Save of the WPA entry goes out
     };
     const Case cases[] = {
-        {"99.1.1.45.0", nullptr, 3, true},
         {"2.9.3.1.1.0", reinterpret_cast<TControl* TFM_MultiSSIDNewForm::*>(
                             &TFM_MultiSSIDNewForm::IfEnabMuSSID),
          0, false},
