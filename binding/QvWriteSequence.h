@@ -59,6 +59,9 @@ public:
 
     // The question an Apply with groups left out asks.
     static std::string LeftOutQuestion(const std::vector<std::string>& names);
+    // What an Apply with nothing it could write says on a form with Refresh.
+    static constexpr const char* kNothingReadText =
+        "The settings could not be read: Refresh reads them again.";
 
 private:
     struct State;

@@ -495,11 +495,8 @@ void TFM_Encrypt::Bt_ApplyClick(TObject*) {
     const Auth auth = AuthOf(CB_SecAutha->Text());
     if (AuthGroup->ReadFailed()) {
         // Without the device's authentication nothing of the security can be
-        // judged: the sequence ends with that read's failure.
-        writes_.Add(AuthGroup.get());
-        writes_.Start([this](bool, const QvSNMPError&) {
-            StatusBar->SetSimpleText("Setting error!");
-        });
+        // judged, and nothing is written: no write failed either.
+        StatusBar->SetSimpleText(QvWriteSequence::kNothingReadText);
         return;
     }
     if (auth == NoAuth) {

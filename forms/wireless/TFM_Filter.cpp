@@ -23,7 +23,6 @@ namespace {
 namespace fv = mib::filter;
 
 constexpr int kDisableItem = 2; // "Disable" in the access control list
-constexpr const char* kNotRead = "The settings could not be read: Refresh reads them again.";
 
 TComboBox* Combo(TComponent* owner, TWinControl* parent, const std::string& name, int l, int t) {
     TComboBox* c = NewControl<TComboBox>(owner, parent, name, l, t, 120, 22);
@@ -195,7 +194,7 @@ void TFM_Filter::CB_InSCBgChange(TObject*) { CB_InSCBa->SetItemIndex(CB_InSCBg->
 void TFM_Filter::Bt_ApplyClick(TObject*) {
     if (!Request || writes_.Running()) return;
     if (!Request->ReadSucceeded()) {
-        StatusBar->SetSimpleText(kNotRead);
+        StatusBar->SetSimpleText(QvWriteSequence::kNothingReadText);
         return;
     }
     writes_.Add(Request.get(), true);

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kUserLimitVar = 1;
-constexpr const char* kNotRead = "The settings could not be read: Refresh reads them again.";
 
 // A user limit as typed: digits only, 0 to 64.
 bool ValidUserLimit(const std::string& text) {
@@ -124,7 +123,7 @@ void TFM_Group::CB_LoadBChange(TObject*) { UpdateControls(); }
 void TFM_Group::Bt_ApplyClick(TObject*) {
     if (writes_.Running() || !SettingsRequest) return;
     if (!SettingsRequest->ReadSucceeded()) {
-        StatusBar->SetSimpleText(kNotRead);
+        StatusBar->SetSimpleText(QvWriteSequence::kNothingReadText);
         return;
     }
     // A limit the user cannot change (load balancing off) is the device's:

@@ -503,7 +503,8 @@ TEST_F(EncryptForm, ApplyWithTheAuthenticationUnreadWritesNothing) {
     EXPECT_EQ(SetLog(), std::vector<std::string>{});
     for (const auto& text : ui.Boxes().Texts())
         EXPECT_EQ(text.find("Please select"), std::string::npos) << text;
-    EXPECT_EQ(Status(f->StatusBar), "Setting error!");
+    // No write failed: the status says what is missing, not "Setting error!".
+    EXPECT_EQ(Status(f->StatusBar), QvWriteSequence::kNothingReadText);
     EXPECT_TRUE(waits.empty());
 }
 
