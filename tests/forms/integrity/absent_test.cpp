@@ -90,24 +90,41 @@ protected:
 // ---------------------------------------------------------------------------
 // Each optional read absent.
 
-class AbsentOptionalRead : public AbsentFixture, public ::testing::WithParamInterface<Case> {};
+class AbsentOptionalRead : public AbsentFixture, public ::testing::WithParamInterface<FormCase> {
+protected:
+    // One optional group taken out of the device, then the form opened.
+    void CheckLeftOut(const FormRow& r, const QvSNMPVar* table, const GroupLook& look);
+};
 
+// Each group the form reads as optional, one after the other; which groups
+// are optional only an opening shows.
 TEST_P(AbsentOptionalRead, LeftOutWithoutAWord) {
-    const Case& c = GetParam();
-    const GroupLook look = Look(*c.row, c.group->table);
-    if (!look.objects.found || !look.readAtOpen)
-        GTEST_SKIP() << "the form reads no group of this table when it opens";
-    if (!look.probe) GTEST_SKIP() << "not an optional read";
+    const FormRow& r = *GetParam().row;
+    std::vector<std::pair<const Group*, GroupLook>> optional;
+    for (const Group& g : r.groups) {
+        const GroupLook look = Look(r, g.table);
+        if (look.objects.found && look.probe) optional.push_back({&g, look});
+    }
+    for (const auto& [g, look] : optional) {
+        SCOPED_TRACE(g->name);
+        CheckLeftOut(r, g->table, look);
+        dev->reset();
+        dev->takeSetLog();
+        boxes.texts.clear();
+    }
+}
+
+void AbsentOptionalRead::CheckLeftOut(const FormRow& r, const QvSNMPVar* table,
+                                      const GroupLook& look) {
     ASSERT_FALSE(look.objects.oids.empty());
     for (const auto& oid : look.objects.oids)
         ASSERT_TRUE(dev->remove(oid)) << oid;
     const std::vector<std::string>& absent = look.objects.oids;
 
-    Open(*c.row);
+    Open(r);
     std::vector<std::string> notAbsent;
     for (const QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live()) {
-        if (!integritytest::MadeFrom(*g, c.group->table) || g->ReadState() == QvReadState::None)
-            continue;
+        if (!integritytest::MadeFrom(*g, table) || g->ReadState() == QvReadState::None) continue;
         // A walk of a table the device lacks meets no error: it shows no rows.
         if (!g->ReadAbsent() && !(g->request.vars.IsTable() && g->ReadSucceeded()))
             notAbsent.push_back(g->request.vars.Name + " ended " +
@@ -123,8 +140,8 @@ TEST_P(AbsentOptionalRead, LeftOutWithoutAWord) {
         << "controls show \"(NULL)\"";
     std::vector<std::string> sets = dev->takeSetLog();
 
-    if (c.row->apply) {
-        PressApply(*c.row);
+    if (r.apply) {
+        PressApply(r);
         const std::vector<std::string> applySets = dev->takeSetLog();
         sets.insert(sets.end(), applySets.begin(), applySets.end());
         std::vector<std::string> asked;
@@ -146,8 +163,15 @@ TEST_P(AbsentOptionalRead, LeftOutWithoutAWord) {
     EXPECT_EQ(absentSets, std::vector<std::string>{}) << "sets reached objects the device lacks";
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, AbsentOptionalRead, ::testing::ValuesIn(ReadCases()),
-                         [](const auto& info) { return info.param.name; });
+std::vector<FormCase> AllForms() {
+    std::vector<FormCase> out;
+    for (const FormRow& r : Forms())
+        out.push_back({&r});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, AbsentOptionalRead, ::testing::ValuesIn(AllForms()),
+                         [](const auto& info) { return std::string(info.param.row->form); });
 
 // ---------------------------------------------------------------------------
 // Firmware that lacks optional objects: the forms that read them, by form.
@@ -362,10 +386,12 @@ std::vector<std::string> Changed(const std::map<std::string, std::string>& befor
     return out;
 }
 
+// The groups an unchanged Apply writes: with one of them unread, the Apply
+// asks, or writes nothing at all.
 std::vector<Case> ApplyCases() {
     std::vector<Case> out;
     for (const Case& c : ReadCases())
-        if (c.row->apply) out.push_back(c);
+        if (c.row->apply && c.group->written) out.push_back(c);
     return out;
 }
 
@@ -416,14 +442,16 @@ TEST_P(NoToTheQuestion, WritesNothingAtAll) {
 
     auto question = std::find_if(declining.texts.begin(), declining.texts.end(),
                                  [](const std::string& t) { return t.rfind(kAskFirst, 0) == 0; });
-    if (question == declining.texts.end())
-        GTEST_SKIP() << "the unchanged Apply asks nothing with this group unread; boxes: "
-                     << ::testing::PrintToString(declining.texts);
+    // With nothing else to write it asks nothing, and writes nothing: the
+    // same checks hold from the click on.
+    const bool asked = question != declining.texts.end();
+    const auto after = asked ? question + 1 : declining.texts.begin();
+    SCOPED_TRACE(asked ? "asked, answered No" : "asked nothing");
 
     EXPECT_EQ(sets, std::vector<std::string>{}) << "a No wrote something";
     static const std::regex error("Error|error|faild|fail");
     std::vector<std::string> errors;
-    for (auto it = question + 1; it != declining.texts.end(); ++it)
+    for (auto it = after; it != declining.texts.end(); ++it)
         if (std::regex_search(*it, error)) errors.push_back("box: " + *it);
     const std::set<std::string> old(toldBefore.begin(), toldBefore.end());
     for (const auto& t : integritytest::ReportTexts(form.get()))
