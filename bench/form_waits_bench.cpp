@@ -9,28 +9,8 @@
 #include "app/TMainForm.h"
 #include "binding/QvSNMPRequest2Controls.h"
 #include "binding/QvWaitIdle.h"
-#include "forms/admin/TClientInformation.h"
-#include "forms/admin/TFM_Admin.h"
-#include "forms/admin/TFM_AdminNew.h"
-#include "forms/admin/TFM_CfgFile.h"
-#include "forms/admin/TFM_DHCP.h"
-#include "forms/admin/TFM_DevInfo.h"
-#include "forms/admin/TFM_Firmware.h"
-#include "forms/admin/TFM_LanCfg.h"
-#include "forms/admin/TFM_Misc.h"
-#include "forms/admin/TFM_Static.h"
-#include "forms/admin/TFM_Sytem.h"
-#include "forms/admin/TLogForm.h"
-#include "forms/wireless/TFM_Encrypt.h"
-#include "forms/wireless/TFM_Filter.h"
-#include "forms/wireless/TFM_Group.h"
-#include "forms/wireless/TFM_ModeCFG.h"
-#include "forms/wireless/TFM_MultiSSIDForm.h"
-#include "forms/wireless/TFM_MultiSSIDNewForm.h"
-#include "forms/wireless/TFM_Performace.h"
-#include "forms/wireless/TFM_RogueForm.h"
-#include "forms/wireless/TFM_Wirless.h"
 #include "os/Runtime.h"
+#include "program/Forms.h"
 #include "snmp/QvSession.h"
 #include "support/SimFixture.h"
 #include "support/TempDir.h"
@@ -57,13 +37,6 @@ using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
-
-const char* const kForms[] = {
-    "TFM_Wirless", "TFM_LanCfg",  "TFM_ModeCFG",        "TFM_Performace",    "TFM_Filter",
-    "TFM_Encrypt", "TFM_Group",   "TFM_RogueForm",      "TFM_MultiSSIDForm", "TFM_MultiSSIDNewForm",
-    "TFM_DHCP",    "TFM_Static",  "TFM_Admin",          "TFM_AdminNew",      "TFM_Sytem",
-    "TFM_Misc",    "TFM_DevInfo", "TClientInformation", "TFM_Firmware",      "TFM_CfgFile",
-    "TLogForm"};
 
 // The window takes input only from a loop that waits for events: a loop is
 // about to wait at least every heartbeat while the window is responsive. The
@@ -184,30 +157,6 @@ void PrintRows(const char* title, const std::vector<Row>& rows) {
     }
 }
 
-void RegisterForms() {
-    TMainForm::RegisterModalForm<TFM_LanCfg>("TFM_LanCfg");
-    TMainForm::RegisterModalForm<TFM_DHCP>("TFM_DHCP");
-    TFM_Admin::RegisterOpener();
-    TFM_AdminNew::RegisterOpener();
-    TFM_Sytem::RegisterOpener();
-    TFM_Misc::RegisterOpener();
-    TFM_DevInfo::RegisterOpener();
-    TFM_Static::RegisterOpener();
-    TClientInformation::RegisterOpener();
-    TFM_Firmware::RegisterOpener();
-    TFM_CfgFile::RegisterOpener();
-    TLogForm::RegisterOpener();
-    TFM_Wirless::RegisterOpener();
-    TFM_Encrypt::RegisterOpener();
-    TFM_ModeCFG::RegisterOpener();
-    TFM_Group::RegisterOpener();
-    TFM_RogueForm::RegisterOpener();
-    TFM_MultiSSIDNewForm::RegisterOpener();
-    TFM_Performace::RegisterOpener();
-    TFM_Filter::RegisterOpener();
-    TFM_MultiSSIDForm::RegisterOpener();
-}
-
 // The capabilities of a device with every feature, as the start-up reads
 // would have left them.
 void SetCapabilities(TMainForm* m) {
@@ -255,7 +204,7 @@ int main(int argc, char** argv) {
     }
     UiTestSession ui; // boxes are answered at once; modal forms get closed
     ui.SetModalTimeoutMs(300000);
-    RegisterForms();
+    program::RegisterForms();
     auto* main = new TMainForm(nullptr); // made, not started
     SetCapabilities(main);
     // After the window: its constructor sets defaults of its own.
@@ -272,13 +221,14 @@ int main(int argc, char** argv) {
                  {"Device answering late", delayMs}};
     for (const Mode& mode : modes) {
         std::vector<Row> rows;
-        for (const char* name : kForms) {
+        for (const program::FormEntry& entry : program::Forms()) {
+            const std::string name = entry.name;
             if (!HoldAnswers(dev, mode.holdMs)) {
                 std::fprintf(stderr, "simulator: the fault could not be set\n");
                 return 1;
             }
             rows.push_back(OpenAndClose(name, ui, gaps));
-            std::fprintf(stderr, "%s done\n", name);
+            std::fprintf(stderr, "%s done\n", name.c_str());
         }
         char title[160];
         std::snprintf(title, sizeof title, "%s%s", mode.title,
