@@ -468,7 +468,20 @@ std::vector<ClickCase> ClickCases() {
                          if (TSNMPPanel* p = FindPanel(f)) p->Buttons->CheckAllBtn->Click();
                      },
                      ""});
-    command("Admin (new) IP range Add", "TFM_AdminNew", Member(&TFM_AdminNew::Btn_Add));
+    // The range list takes a range only with the limit on and both ends filled.
+    cases.push_back({"Admin (new) IP range Add", [] { MainForm->OpenFeatureForm("TFM_AdminNew"); },
+                     Member(&TFM_AdminNew::Btn_Add),
+                     [](TForm* f) {
+                         auto* a = dynamic_cast<TFM_AdminNew*>(f);
+                         if (!a) return;
+                         if (!a->CkBx_ManagerState->Checked()) {
+                             a->CkBx_ManagerState->SetChecked(true);
+                             a->CkBx_ManagerStateClick(nullptr);
+                         }
+                         a->Ed_FromIP->SetText("192.0.2.10");
+                         a->Ed_ToIP->SetText("192.0.2.20");
+                     },
+                     ""});
     command("System Restart", "TFM_Sytem", Member(&TFM_Sytem::Button1));
     command("Log Get Log", "TLogForm", Member(&TLogForm::GetBtn));
     return cases;
