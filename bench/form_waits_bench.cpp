@@ -6,7 +6,10 @@
 // time-out of the form's first read, the one time-out an opening may cost.
 //
 //   form_waits_bench [delay-ms]      (default 300: the late device's delay)
+#include "app/TConfigForm.h"
+#include "app/TCtrlBtnPanel.h"
 #include "app/TMainForm.h"
+#include "app/TSNMPPanel.h"
 #include "binding/QvSNMPRequest2Controls.h"
 #include "binding/QvWaitIdle.h"
 #include "forms/admin/TClientInformation.h"
@@ -31,6 +34,7 @@
 #include "forms/wireless/TFM_RogueForm.h"
 #include "forms/wireless/TFM_Wirless.h"
 #include "os/Runtime.h"
+#include "program/Forms.h"
 #include "snmp/QvSession.h"
 #include "support/SimFixture.h"
 #include "support/TempDir.h"
@@ -47,6 +51,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,13 +63,6 @@ using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
-
-const char* const kForms[] = {
-    "TFM_Wirless", "TFM_LanCfg",  "TFM_ModeCFG",        "TFM_Performace",    "TFM_Filter",
-    "TFM_Encrypt", "TFM_Group",   "TFM_RogueForm",      "TFM_MultiSSIDForm", "TFM_MultiSSIDNewForm",
-    "TFM_DHCP",    "TFM_Static",  "TFM_Admin",          "TFM_AdminNew",      "TFM_Sytem",
-    "TFM_Misc",    "TFM_DevInfo", "TClientInformation", "TFM_Firmware",      "TFM_CfgFile",
-    "TLogForm"};
 
 // The window takes input only from a loop that waits for events: a loop is
 // about to wait at least every heartbeat while the window is responsive. The
@@ -184,30 +183,6 @@ void PrintRows(const char* title, const std::vector<Row>& rows) {
     }
 }
 
-void RegisterForms() {
-    TMainForm::RegisterModalForm<TFM_LanCfg>("TFM_LanCfg");
-    TMainForm::RegisterModalForm<TFM_DHCP>("TFM_DHCP");
-    TFM_Admin::RegisterOpener();
-    TFM_AdminNew::RegisterOpener();
-    TFM_Sytem::RegisterOpener();
-    TFM_Misc::RegisterOpener();
-    TFM_DevInfo::RegisterOpener();
-    TFM_Static::RegisterOpener();
-    TClientInformation::RegisterOpener();
-    TFM_Firmware::RegisterOpener();
-    TFM_CfgFile::RegisterOpener();
-    TLogForm::RegisterOpener();
-    TFM_Wirless::RegisterOpener();
-    TFM_Encrypt::RegisterOpener();
-    TFM_ModeCFG::RegisterOpener();
-    TFM_Group::RegisterOpener();
-    TFM_RogueForm::RegisterOpener();
-    TFM_MultiSSIDNewForm::RegisterOpener();
-    TFM_Performace::RegisterOpener();
-    TFM_Filter::RegisterOpener();
-    TFM_MultiSSIDForm::RegisterOpener();
-}
-
 // The capabilities of a device with every feature, as the start-up reads
 // would have left them.
 void SetCapabilities(TMainForm* m) {
@@ -239,6 +214,301 @@ bool HoldAnswers(lmrtest::SimDevice& dev, int ms) {
            dev.fault("system", "timeout", "any", ms);
 }
 
+
+// --- clicks on a silent device ---------------------------------------------------------
+
+// How long a silent device holds every answer: longer than any row waits.
+constexpr int kSilentMs = 600000;
+
+// Finds a button of a form (null: the form has none).
+using ButtonOf = std::function<TButton*(TForm*)>;
+
+template <class F>
+ButtonOf Member(TButton* F::*member) {
+    return [member](TForm* form) -> TButton* {
+        auto* f = dynamic_cast<F*>(form);
+        return f ? f->*member : nullptr;
+    };
+}
+
+struct FormButtons {
+    ButtonOf apply;   // writes the form's settings
+    ButtonOf refresh; // reads them again
+};
+
+// The Apply and Refresh of every form of the program's list, by class name.
+// Where a form has several, the one of its first page; a hidden one is not
+// taken (the user cannot press it).
+const std::map<std::string, FormButtons>& ButtonTable() {
+    static const std::map<std::string, FormButtons> table = {
+        {"TFM_Wirless", {Member(&TFM_Wirless::Bt_Apply), Member(&TFM_Wirless::Bt_Refresh)}},
+        {"TFM_LanCfg", {Member(&TFM_LanCfg::BT_LanCfgOk), nullptr}},
+        {"TFM_ModeCFG", {Member(&TFM_ModeCFG::Bt_Apply), Member(&TFM_ModeCFG::Bt_Refresh)}},
+        {"TFM_Performace",
+         {Member(&TFM_Performace::Bt_Apply_a), Member(&TFM_Performace::Bt_Refresh_a)}},
+        {"TFM_Filter", {Member(&TFM_Filter::Bt_Apply), Member(&TFM_Filter::Bt_Refresh)}},
+        {"TFM_Encrypt", {Member(&TFM_Encrypt::Bt_Apply), Member(&TFM_Encrypt::Bt_Ref)}},
+        {"TFM_Group", {Member(&TFM_Group::Bt_Apply), Member(&TFM_Group::Bt_Refresh)}},
+        // The first page's Refresh is hidden; the static pool's is the one shown.
+        {"TFM_DHCP", {Member(&TFM_DHCP::Bt_Apply), Member(&TFM_DHCP::Bt_Rfrsh)}},
+        {"TFM_MultiSSIDForm",
+         {Member(&TFM_MultiSSIDForm::Bt_Apply), Member(&TFM_MultiSSIDForm::Bt_Refresh)}},
+        {"TFM_MultiSSIDNewForm", {Member(&TFM_MultiSSIDNewForm::ApplyBtn), nullptr}},
+        {"TFM_RogueForm", {Member(&TFM_RogueForm::Apply_Btn), nullptr}},
+        {"TFM_Admin", {Member(&TFM_Admin::OK), nullptr}},
+        {"TFM_AdminNew", {Member(&TFM_AdminNew::OK), nullptr}},
+        {"TFM_Sytem", {}},
+        {"TFM_Firmware", {}}, // its OK uploads a file: no settings to apply
+        {"TFM_CfgFile", {}},
+        {"TFM_Misc", {Member(&TFM_Misc::Bt_Apply), Member(&TFM_Misc::Bt_Rfresh)}},
+        {"TFM_DevInfo", {nullptr, Member(&TFM_DevInfo::Bt_Refa)}},
+        {"TFM_Static", {nullptr, Member(&TFM_Static::Bt_RfrshA)}},
+        {"TClientInformation", {nullptr, Member(&TClientInformation::Bt_Rfrsh)}},
+        {"TLogForm", {}},
+    };
+    return table;
+}
+
+// Answers every box at once, the way that lets the command go on: Yes where
+// offered, else OK; anything else gets the recording sink's careful answer.
+class GoingOnSink : public MessageSink {
+public:
+    explicit GoingOnSink(RecordingMessageSink& record) : record_(record) {}
+    int Show(const BoxRequest& r) override {
+        if (r.buttons & mbYes)
+            record_.Answer(IDYES);
+        else if (r.buttons & mbOK)
+            record_.Answer(IDOK);
+        return record_.Show(r);
+    }
+
+private:
+    RecordingMessageSink& record_;
+};
+
+// No request of any group is out.
+bool NothingBusy() {
+    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live())
+        if (g->busy) return false;
+    return true;
+}
+
+// Tells, checked again and again, when nothing has been busy for 300 ms.
+class Settle {
+public:
+    void Start() {
+        start_ = Clock::now();
+        idle_ = false;
+    }
+    bool Settled() {
+        if (!NothingBusy()) {
+            idle_ = false;
+        } else if (!idle_) {
+            idle_ = true;
+            idleSince_ = Clock::now();
+        }
+        return idle_ && MsSince(idleSince_) >= 300;
+    }
+    double Elapsed() const { return MsSince(start_); }
+
+private:
+    Clock::time_point start_ = Clock::now(), idleSince_ = start_;
+    bool idle_ = false;
+};
+
+// The first TSNMPPanel among a component's own, at any depth.
+TSNMPPanel* FindPanel(TComponent* c) {
+    for (int i = 0; i < c->ComponentCount(); ++i) {
+        TComponent* child = c->Components(i);
+        if (auto* p = dynamic_cast<TSNMPPanel*>(child)) return p;
+        if (TSNMPPanel* p = FindPanel(child)) return p;
+    }
+    return nullptr;
+}
+
+struct ClickRow {
+    std::string what;     // "TFM_Wirless Apply"
+    std::string note;     // why nothing was clicked, or what was left over
+    bool clicked = false;
+    double handlerMs = 0; // the click until its handler returned
+    double settledMs = 0; // the click until no request was out
+    double gapMs = 0;     // the longest input gap from the click until then
+    unsigned timeoutMs = 0;
+    bool ordinary = false; // the form made no group: the layer's time-out
+    int boxes = 0, dialogs = 0;
+};
+
+struct ClickCase {
+    std::string what;
+    std::function<void()> open;               // opens the form modally, as the menu does
+    ButtonOf button;                          // null: the form has no such button
+    std::function<void(TForm*)> prepare;      // before the device goes silent
+    std::string none;                         // the note where there is no button
+};
+
+// Opens the form while the device answers, lets its reads end, makes the
+// device silent, presses the button and measures until no request is out
+// (bounded); then lets the device answer again and closes the form. Every
+// step runs from a timer of the window's own loop, never inside a wait of
+// the form: a click reaches a form only where it takes input.
+ClickRow ClickOnSilent(const ClickCase& c, UiTestSession& ui, InputGaps& gaps,
+                       lmrtest::SimDevice& dev) {
+    ClickRow row;
+    row.what = c.what;
+    if (!c.button) {
+        row.note = c.none;
+        return row;
+    }
+    if (!HoldAnswers(dev, 0)) {
+        row.note = "the fault could not be cleared";
+        return row;
+    }
+    GoingOnSink goingOn(ui.Boxes());
+    MessageSink* previous = SetMessageSink(&goingOn);
+    enum class Phase { Opening, Reading, Measuring, Closing } phase = Phase::Opening;
+    TForm* feature = nullptr;
+    Settle settle;
+    Clock::time_point clicked;
+    double bound = 0;
+    int boxesBefore = 0, modalsBefore = 0;
+    auto close = [&] {
+        // The close is measured by the opening rows, not here.
+        HoldAnswers(dev, 0);
+        phase = Phase::Closing;
+    };
+    QEventLoop outer;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        // Dialogs over the form are closed at once, the form itself once the
+        // row is measured; a form that refuses is asked again.
+        for (TForm* f : TForm::Forms())
+            if (f->Modal() && (phase == Phase::Closing || f != feature)) f->Close();
+        if (phase == Phase::Reading) {
+            const bool settled = settle.Settled();
+            if (!settled && settle.Elapsed() < 15000) return;
+            if (!settled) row.note = "opening still reading; ";
+            if (c.prepare) c.prepare(feature);
+            TButton* b = c.button(feature);
+            if (!b) {
+                row.note += "no button";
+            } else if (!b->Enabled() || !b->Visible()) {
+                row.note += "button greyed or hidden";
+            } else if (!HoldAnswers(dev, kSilentMs)) {
+                row.note += "the fault could not be set";
+            } else {
+                boxesBefore = ui.Boxes().Count();
+                modalsBefore = ui.ModalShows();
+                phase = Phase::Measuring;
+                settle.Start();
+                gaps.Reset();
+                clicked = Clock::now();
+                b->Click();
+                row.handlerMs = MsSince(clicked);
+                row.clicked = true;
+                return;
+            }
+            close();
+        } else if (phase == Phase::Measuring) {
+            const bool settled = settle.Settled();
+            if (!settled && MsSince(clicked) < bound) return;
+            if (!settled) row.note += "requests still out";
+            row.settledMs = MsSince(clicked);
+            row.gapMs = gaps.Longest();
+            row.boxes = ui.Boxes().Count() - boxesBefore;
+            row.dialogs = ui.ModalShows() - modalsBefore;
+            close();
+        }
+    });
+    ui.OnModal([&](TForm* f) {
+        if (feature) return; // a dialog over the form: the driver closes it
+        feature = f;
+        row.timeoutMs = FirstReadBound(f);
+        if (row.timeoutMs == 0) {
+            row.timeoutMs = QvOrdinaryBoundMs();
+            row.ordinary = true;
+        }
+        bound = std::min<double>(std::max(row.timeoutMs, QvOrdinaryBoundMs()) + 3000.0, 30000.0);
+        phase = Phase::Reading;
+        settle.Start();
+    });
+    driver.start();
+    PostCall([&] {
+        c.open();
+        if (!feature) row.note = "no form";
+        driver.stop();
+        outer.quit();
+    });
+    outer.exec();
+    ui.OnModal(nullptr);
+    SetMessageSink(previous);
+    return row;
+}
+
+std::vector<ClickCase> ClickCases() {
+    std::vector<ClickCase> cases;
+    for (const program::FormEntry& entry : program::Forms()) {
+        const std::string name = entry.name;
+        const FormButtons& b = ButtonTable().at(name);
+        auto open = [name] { MainForm->OpenFeatureForm(name); };
+        cases.push_back({name + " Apply", open, b.apply, nullptr, "(no Apply)"});
+        if (b.refresh) cases.push_back({name + " Refresh", open, b.refresh, nullptr, ""});
+    }
+    auto command = [&](const char* what, const char* form, ButtonOf button) {
+        cases.push_back({what, [form] { MainForm->OpenFeatureForm(form); }, button, nullptr, ""});
+    };
+    command("Rogue AP Detect", "TFM_RogueForm", Member(&TFM_RogueForm::DetectBtn));
+    // The generic panel sets only checked rows: every row read is checked first.
+    cases.push_back({"Information Set Checked", [] { MainForm->Information1Click(nullptr); },
+                     [](TForm* f) -> TButton* {
+                         TSNMPPanel* p = FindPanel(f);
+                         return p ? p->Buttons->SetCheckedBtn : nullptr;
+                     },
+                     [](TForm* f) {
+                         if (TSNMPPanel* p = FindPanel(f)) p->Buttons->CheckAllBtn->Click();
+                     },
+                     ""});
+    // The range list takes a range only with the limit on and both ends filled.
+    cases.push_back({"Admin (new) IP range Add", [] { MainForm->OpenFeatureForm("TFM_AdminNew"); },
+                     Member(&TFM_AdminNew::Btn_Add),
+                     [](TForm* f) {
+                         auto* a = dynamic_cast<TFM_AdminNew*>(f);
+                         if (!a) return;
+                         if (!a->CkBx_ManagerState->Checked()) {
+                             a->CkBx_ManagerState->SetChecked(true);
+                             a->CkBx_ManagerStateClick(nullptr);
+                         }
+                         a->Ed_FromIP->SetText("192.0.2.10");
+                         a->Ed_ToIP->SetText("192.0.2.20");
+                     },
+                     ""});
+    command("System Restart", "TFM_Sytem", Member(&TFM_Sytem::Button1));
+    command("Log Get Log", "TLogForm", Member(&TLogForm::GetBtn));
+    return cases;
+}
+
+void PrintClickRows(const std::vector<ClickRow>& rows) {
+    std::printf("\nClicks on a silent device (opened while it answered; boxes answered Yes/OK)\n");
+    std::printf("%-30s %10s %10s %10s %12s %6s %7s %6s\n", "click", "time-out", "handler",
+                "settled", "longest gap", "boxes", "dialogs", "target");
+    for (const ClickRow& r : rows) {
+        std::printf("%-30s", r.what.c_str());
+        if (!r.clicked) {
+            std::printf(" %s\n", r.note.empty() ? "-" : r.note.c_str());
+            continue;
+        }
+        const bool met = r.gapMs <= r.timeoutMs + 1000.0;
+        std::printf(" %7.2f s%s %8.2f s %8.2f s %10.2f s %6d %7d %6s", r.timeoutMs / 1000.0,
+                    r.ordinary ? "*" : " ", r.handlerMs / 1000.0, r.settledMs / 1000.0,
+                    r.gapMs / 1000.0, r.boxes, r.dialogs, met ? "met" : "OVER");
+        if (!r.note.empty()) std::printf("  %s", r.note.c_str());
+        std::printf("\n");
+    }
+    std::printf("(time-out: the reply bound of the form's first read; * the layer's ordinary"
+                " time-out, %.2f s, where the form made no group)\n",
+                QvOrdinaryBoundMs() / 1000.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -255,7 +525,7 @@ int main(int argc, char** argv) {
     }
     UiTestSession ui; // boxes are answered at once; modal forms get closed
     ui.SetModalTimeoutMs(300000);
-    RegisterForms();
+    program::RegisterForms();
     auto* main = new TMainForm(nullptr); // made, not started
     SetCapabilities(main);
     // After the window: its constructor sets defaults of its own.
@@ -272,13 +542,14 @@ int main(int argc, char** argv) {
                  {"Device answering late", delayMs}};
     for (const Mode& mode : modes) {
         std::vector<Row> rows;
-        for (const char* name : kForms) {
+        for (const program::FormEntry& entry : program::Forms()) {
+            const std::string name = entry.name;
             if (!HoldAnswers(dev, mode.holdMs)) {
                 std::fprintf(stderr, "simulator: the fault could not be set\n");
                 return 1;
             }
             rows.push_back(OpenAndClose(name, ui, gaps));
-            std::fprintf(stderr, "%s done\n", name);
+            std::fprintf(stderr, "%s done\n", name.c_str());
         }
         char title[160];
         std::snprintf(title, sizeof title, "%s%s", mode.title,
@@ -286,9 +557,16 @@ int main(int argc, char** argv) {
                                              : "");
         PrintRows(title, rows);
     }
+    std::vector<ClickRow> clicks;
+    for (const ClickCase& c : ClickCases()) {
+        clicks.push_back(ClickOnSilent(c, ui, gaps, dev));
+        std::fprintf(stderr, "%s done\n", c.what.c_str());
+    }
+    PrintClickRows(clicks);
     dev.clearFaults();
     std::printf("\nTargets: no gap over 1 s but the one time-out of opening (\"gap, opened\""
-                " under 1 s), close under 0.5 s.\n");
+                " under 1 s), close under 0.5 s; per click, no input gap over 1 s but one"
+                " ordinary time-out (\"longest gap\" at most the time-out plus 1 s).\n");
     delete main;
     return 0;
 }
