@@ -40,9 +40,13 @@ protected:
         ASSERT_GE(i, 0) << text;
         c->ChooseItem(i);
     }
+    // The writes run beside the window: until they and their re-reads end.
     void Apply() {
         form->Bt_ApplyClick(nullptr);
-        if (form->ServerGroup) WaitWhileBusy(*form->ServerGroup, 5000);
+        EXPECT_TRUE(QvWaitWhile([] { return QvWriteSequence::AnyRunning(); }, 120000));
+        for (QvSNMPRequest2Edits* g : {form->AuthGroup.get(), form->PassPhraseA.get(),
+                                       form->ServerGroup.get()})
+            if (g) WaitWhileBusy(*g, 5000);
     }
     std::unique_ptr<TFM_Encrypt> form;
 };
@@ -62,6 +66,26 @@ TEST_F(EncryptForm, RoundTripKeepsWhatTheDeviceHeld) {
     EXPECT_EQ(Snapshot(kObjects), before);
     ASSERT_EQ(waits.size(), 1u);
     EXPECT_EQ(ui.Boxes().Count(), 0);
+}
+
+// The device takes its time to apply keys: the window does not wait with
+// it. The click returns with the write still out and says so, and a second
+// Apply sends nothing; the answer, once it comes (here a refusal), ends the
+// Apply as usual.
+TEST_F(EncryptForm, ApplyWritesBesideTheWindow) {
+    TFM_Encrypt* f = Open();
+    SetLog();
+    ASSERT_TRUE(dev->fault(kSec + "1.1.1.1", "timeout", "set", 1500));
+    f->Bt_ApplyClick(nullptr);
+    EXPECT_TRUE(QvWriteSequence::AnyRunning());
+    EXPECT_EQ(Status(f->StatusBar), "Writing the settings to the device...");
+    f->Bt_ApplyClick(nullptr);
+    EXPECT_TRUE(QvWaitWhile([] { return QvWriteSequence::AnyRunning(); }, 120000));
+    WaitWhileBusy(*f->AuthGroup, 5000);
+    EXPECT_EQ(SetLog(), std::vector<std::string>{});
+    EXPECT_TRUE(waits.empty());
+    EXPECT_EQ(Status(f->StatusBar), "Setting error!");
+    EXPECT_EQ(ui.Boxes().Count(), 1);
 }
 
 // Every length message, for each type and size, on the key that is wrong.
