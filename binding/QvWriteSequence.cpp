@@ -6,6 +6,7 @@
 #include "binding/QvSNMPRequest2Controls.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "ui/Dialogs.h"
+#include "ui/StatusBar.h"
 #include "ui/Widgets.h"
 
 #include <algorithm>
@@ -37,6 +38,12 @@ struct QvWriteSequence::State {
     Done done;
     bool running = false;
     bool showFailure = true;
+    bool beside = false;
+    TStatusBar* status = nullptr;
+    bool statusShown = false; // the status says the writes are out
+    std::string statusBefore;
+    // Groups switched to asynchronous for this run, with their own mode.
+    std::vector<std::pair<QvSNMPRequest2Controls*, uint8_t>> modes;
     QvSNMPRequest2Controls* failedGroup = nullptr;
     int leftOut = 0;
     bool declined = false;
@@ -76,6 +83,10 @@ void QvWriteSequence::AddCommand(QvSNMPRequest2Controls* group, bool reread,
 }
 
 void QvWriteSequence::SetShowFailure(bool show) { state_->showFailure = show; }
+void QvWriteSequence::SetBesideWindow(bool beside, TStatusBar* status) {
+    state_->beside = beside;
+    state_->status = status;
+}
 
 bool QvWriteSequence::Running() const { return state_->running; }
 QvSNMPRequest2Controls* QvWriteSequence::FailedGroup() const { return state_->failedGroup; }
@@ -162,6 +173,17 @@ bool QvWriteSequence::Start(Done done) {
             return true;
         }
     }
+    if (s->beside)
+        for (const State::Step& step : s->steps)
+            if (step.group->mode == 0) {
+                s->modes.push_back({step.group, step.group->mode});
+                step.group->mode = 1;
+            }
+    if (s->beside && s->status) {
+        s->statusBefore = s->status->SimpleText();
+        s->status->SetSimpleText(kWritingText);
+        s->statusShown = true;
+    }
     Next(s);
     return true;
 }
@@ -170,6 +192,12 @@ void QvWriteSequence::Finish(const std::shared_ptr<State>& s, bool ok, const QvS
                              TWinControl* owner) {
     s->running = false;
     s->steps.clear();
+    for (const auto& [group, mode] : s->modes)
+        group->mode = mode;
+    s->modes.clear();
+    if (s->statusShown && s->status->SimpleText() == kWritingText)
+        s->status->SetSimpleText(s->statusBefore);
+    s->statusShown = false;
     Done done = std::move(s->done);
     s->done = nullptr;
     // The box belongs to the form of the group that failed.

@@ -14,6 +14,7 @@
 #include "snmp/QvErrors.h"
 
 class QvSNMPRequest2Controls;
+class TStatusBar;
 class TWinControl;
 
 class QvWriteSequence {
@@ -34,6 +35,12 @@ public:
                     const std::string& numbers = "");
     // Whether the failure is shown in a box before done hears of it.
     void SetShowFailure(bool show);
+    // Synchronous groups write asynchronously for the runs to come: the
+    // window paints and takes Close however long the device takes to
+    // answer. Each group's own mode comes back when the run ends. While the
+    // writes are out, status (when given) says so; its text before comes
+    // back at the end unless something else was shown meanwhile.
+    void SetBesideWindow(bool beside, TStatusBar* status = nullptr);
     // Starts the writes; done runs once at the end. Refused (false) while a
     // sequence is running or when nothing was added. The steps are used up.
     // Before the first write, every bound, enabled edit of the groups whose
@@ -62,6 +69,8 @@ public:
     // What an Apply with nothing it could write says on a form with Refresh.
     static constexpr const char* kNothingReadText =
         "The settings could not be read: Refresh reads them again.";
+    // What a form says while its writes run beside the window.
+    static constexpr const char* kWritingText = "Writing the settings to the device...";
 
 private:
     struct State;

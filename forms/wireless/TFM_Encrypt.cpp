@@ -40,7 +40,6 @@ const char* const kOrdinal[] = {"1st", "2nd", "3rd", "4th"};
 // The device may take long to apply keys: its writes wait 50 s. Its reads
 // keep the ordinary time-out, so a silent device does not hold the window.
 constexpr int kWriteTimeout = 5000; // hundredths of a second
-constexpr const char* kWritingText = "Writing the settings to the device...";
 
 void LongWrites(QvSNMPRequest2Edits* g) {
     const int readTimeout = g->request.Timeout;
@@ -578,19 +577,8 @@ void TFM_Encrypt::Bt_ApplyClick(TObject*) {
     }
     // The device may take its 50 s to apply keys: the writes run beside the
     // window, which paints, takes Close and refuses a second Apply meanwhile.
-    std::vector<QvSNMPRequest2Controls*> written{AuthGroup.get()};
-    if (!passVars.empty()) written.push_back(PassPhraseA.get());
-    if (auth == WpaEap && ServerGroup) written.push_back(ServerGroup.get());
-    std::vector<std::pair<QvSNMPRequest2Controls*, uint8_t>> modes;
-    for (QvSNMPRequest2Controls* g : written) {
-        modes.push_back({g, g->mode});
-        g->mode = 1;
-    }
-    const std::string shown = StatusBar->SimpleText();
-    StatusBar->SetSimpleText(kWritingText);
-    const bool started = writes_.Start([this, modes, shown](bool ok, const QvSNMPError&) {
-        for (const auto& [g, mode] : modes) g->mode = mode;
-        if (StatusBar->SimpleText() == kWritingText) StatusBar->SetSimpleText(shown);
+    writes_.SetBesideWindow(true, StatusBar);
+    writes_.Start([this](bool ok, const QvSNMPError&) {
         if (ok) {
             RememberedAuth = CB_SecAutha->Text();
             TFM_Waiting::Run([&](TFM_Waiting& w) {
@@ -602,10 +590,6 @@ void TFM_Encrypt::Bt_ApplyClick(TObject*) {
         }
         ShowKeyTable();
     });
-    if (!started) {
-        for (const auto& [g, mode] : modes) g->mode = mode;
-        StatusBar->SetSimpleText(shown);
-    }
 }
 
 void TFM_Encrypt::Bt_RefClick(TObject*) {

@@ -2061,6 +2061,8 @@ void TFM_Wirless::StartShortWrite() {
     for (auto* g : writes)
         sequence_.Add(g);
     SetButtonsEnabled(false);
+    // Security settings may take the device long: the window does not wait.
+    sequence_.SetBesideWindow(true, StatusBar);
     sequence_.Start([this](bool ok, const QvSNMPError&) {
         SetButtonsEnabled(true);
         surveyAllowed = true;
@@ -2108,6 +2110,8 @@ void TFM_Wirless::StartFullWrite(std::vector<QvSNMPRequest2Edits*> writes) {
     const int p = ShownMode();
     const bool wdsMode = p == kModeWdsWithAp || p == kModeWds;
     SetButtonsEnabled(false);
+    // Security settings may take the device long: the window does not wait.
+    sequence_.SetBesideWindow(true, StatusBar);
     sequence_.Start([this, wdsMode](bool ok, const QvSNMPError&) { ApplyDone(ok, wdsMode); });
 }
 

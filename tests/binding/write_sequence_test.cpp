@@ -5,6 +5,7 @@
 
 #include "binding/QvWaitIdle.h"
 #include "tests/binding/group_fixture.h"
+#include "ui/StatusBar.h"
 #include "ui/Widgets.h"
 
 #include <algorithm>
@@ -397,3 +398,33 @@ TEST(LiveWork, GroupsAndSequencesAreListedWhileTheyLive) {
     }
     delete form;
 }
+
+namespace {
+
+// Beside the window: synchronous groups go out without holding the loop,
+// the status says the writes are out, and both the groups' modes and the
+// earlier status come back at the end.
+TEST_F(WriteSequence, BesideTheWindowSyncGroupsDoNotHoldTheLoop) {
+    auto* status = new TStatusBar(form);
+    status->SetSimpleText("Get OK!");
+    QvSNMPRequest2Edits* name = Group(kName, 0, "lab-ap");
+    QvSNMPRequest2Edits* location = Group(kLocation, 0, "lab");
+    QvWriteSequence s;
+    s.SetBesideWindow(true, status);
+    s.Add(name, false);
+    s.Add(location, false);
+    dev.takeSetLog();
+    ASSERT_TRUE(s.Start(Record()));
+    EXPECT_TRUE(s.Running());
+    EXPECT_EQ(doneCalls, 0);
+    EXPECT_EQ(status->SimpleText(), QvWriteSequence::kWritingText);
+    ASSERT_TRUE(WaitDone(s));
+    EXPECT_EQ(doneCalls, 1);
+    EXPECT_TRUE(doneOk);
+    EXPECT_EQ(dev.takeSetLog(), (std::vector<std::string>{kNameOid, kLocationOid}));
+    EXPECT_EQ(name->mode, 0);
+    EXPECT_EQ(location->mode, 0);
+    EXPECT_EQ(status->SimpleText(), "Get OK!");
+}
+
+} // namespace

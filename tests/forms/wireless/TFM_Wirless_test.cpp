@@ -1544,3 +1544,26 @@ TEST_F(WirelessForm, EscapeClosesAfterABox) {
 }
 
 } // namespace
+namespace {
+
+// The device falls silent after the opening: the Apply's writes wait for it
+// beside the window, which says so, takes no second Apply, and ends with the
+// failure once the time-out has passed.
+TEST_F(WirelessForm, ApplyOnADeviceFallenSilentWritesBesideTheWindow) {
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+    dev->takeSetLog();
+    ASSERT_TRUE(dev->fault("qvEnterprise", "timeout", "any", 60000));
+    SafeDispatch([this] { form->Bt_ApplyClick(nullptr); });
+    EXPECT_TRUE(form->ApplyRunning());
+    EXPECT_EQ(form->StatusBar->SimpleText(), QvWriteSequence::kWritingText);
+    EXPECT_FALSE(form->Bt_Apply->Enabled());
+    SafeDispatch([this] { form->Bt_ApplyClick(nullptr); });
+    ASSERT_TRUE(Idle(20000));
+    EXPECT_FALSE(form->ApplyRunning());
+    EXPECT_EQ(form->StatusBar->SimpleText(), "Setting error!");
+    EXPECT_TRUE(form->Bt_Apply->Enabled());
+    EXPECT_TRUE(waits.empty());
+    ASSERT_TRUE(dev->clearFaults());
+}
+
+} // namespace
