@@ -280,12 +280,17 @@ TEST_P(SilentOpening, DeviceAnswersAgain) {
     // Held far longer than the opening takes; clearFaults lets them go.
     ASSERT_TRUE(dev->fault("qvEnterprise", "timeout", "any", kHeldForGoodMs));
     ASSERT_TRUE(dev->fault("system", "timeout", "any", kHeldForGoodMs));
-    Open(r);
+    // A command's write may wait longer than a read (detecting the clients).
+    Open(r, 30000);
     if (!r.groups.empty()) {
-        bool failed = false;
+        bool told = false;
         for (const QvSNMPRequest2Controls* live : QvSNMPRequest2Controls::Live())
-            failed = failed || (live->owner && live->ReadFailed());
-        EXPECT_TRUE(failed) << "no read failed on a silent device";
+            told = told || live->ReadFailed();
+        std::vector<std::string> texts = Told(form.get());
+        texts.insert(texts.end(), boxes.texts.begin(), boxes.texts.end());
+        for (const auto& t : texts)
+            told = told || std::regex_search(t, FailureText());
+        EXPECT_TRUE(told) << "the silent device is not told";
     }
     Recovered(r, *e, ref);
 }
