@@ -1,6 +1,8 @@
 // A device that did not answer while a form opened, and then answers again:
 // the form's Refresh (or, on a form without one, its Apply's own read of what
 // failed) puts it back where it would be had the device answered all along.
+// What such an Apply reads only then the user has not seen: it may show it
+// and write nothing, so the Apply compared is the one after it.
 //
 // - Opened on a silent device: every read of the opening times out; once
 //   the device answers, Refresh and an unchanged Apply write what the same
@@ -24,7 +26,8 @@ using namespace integritytest;
 struct Recovery {
     const char* form;
     // Presses the form's Refresh; null: it has none, and its Apply reads
-    // again what failed before it writes.
+    // again what failed before it writes (a first Apply, then the one
+    // compared).
     std::function<void(TForm*, UiTestSession&)> refresh;
     // Neither a Refresh nor an Apply: the user opens the form again.
     bool reopen = false;
