@@ -84,6 +84,14 @@ std::string ReadFailureText(const QvSNMPRequest2Controls* group, bool read) {
     return text.empty() ? std::string("Get fail.") : text;
 }
 
+// A list that answered tells no earlier failure of its walk any more; its
+// failures the group reports in the bar itself.
+QvSNMPDoneEvent ListReadDone(TStatusBar* bar) {
+    return [bar](QvSNMPRequest2Controls*, QvSNMPError* error) {
+        if (!error || error->Code == 0) bar->SetSimpleText("");
+    };
+}
+
 // "0.0.0.0" however it is spelt: the value that means "none" for WINS and DNS.
 bool IsNoAddress(const std::string& text) {
     const auto a = DottedAddress::Parse(text);
@@ -298,6 +306,7 @@ void TFM_DHCP::FormCreate(TObject*) {
         CurrentDynamicRequest->stopValue = kFreeMac;
         CurrentDynamicRequest->BindListView(LV_DynPool, false);
         CurrentDynamicRequest->SetStatusBar(StatusBar3);
+        CurrentDynamicRequest->OnReadDone = ListReadDone(StatusBar3);
         CurrentDynamicRequest->Read();
 
         CurrentStaticRequest = std::make_unique<New_req2Edit>(this);
@@ -306,6 +315,7 @@ void TFM_DHCP::FormCreate(TObject*) {
         CurrentStaticRequest->stopValue = kFreeMac;
         CurrentStaticRequest->BindListView(LV_StaticPool, false);
         CurrentStaticRequest->SetStatusBar(StatusBar4);
+        CurrentStaticRequest->OnReadDone = ListReadDone(StatusBar4);
         CurrentStaticRequest->Read();
     } catch (const std::exception& e) {
         SetPanel(StatusBar1, e.what());
@@ -765,10 +775,7 @@ void TFM_DHCP::StaticPoolDone(QvSNMPRequest2Controls*, QvSNMPError* error, bool 
     // A read that failed stays reported: a later success does not hide it.
     // A refused write is said in its own words.
     if (ok || !write) {
-        const std::string pageOne = PageOneFailure();
-        const std::string statics = StaticPageFailure();
-        SetPanel(StatusBar1, pageOne.empty() ? (statics.empty() ? text : statics) : pageOne);
-        SetPanel(StatusBar2, statics.empty() ? text : statics);
+        ShowReadOutcome(text);
     } else {
         SetPanel(StatusBar1, text);
         SetPanel(StatusBar2, text);
@@ -831,7 +838,17 @@ void TFM_DHCP::FollowReads() {
     if (functionRead_ && CB_Fuction2->ItemIndex() < 0)
         CB_Fuction2->SetItemIndex(CB_Fuction1->ItemIndex());
     ShowReadFailures();
+    // A static pool walk still out tells the outcome itself when it ends.
+    if (StaticPoolRequest && !StaticPoolRequest->busy)
+        ShowReadOutcome(QvSNMPRequest2Controls::SuccessRecord().Message);
     UpdateFieldState();
+}
+
+void TFM_DHCP::ShowReadOutcome(const std::string& okText) {
+    const std::string pageOne = PageOneFailure();
+    const std::string statics = StaticPageFailure();
+    SetPanel(StatusBar1, pageOne.empty() ? (statics.empty() ? okText : statics) : pageOne);
+    SetPanel(StatusBar2, statics.empty() ? okText : statics);
 }
 
 void TFM_DHCP::Bt_RefreshClick(TObject* sender) { Bt_RfrshClick(sender); }

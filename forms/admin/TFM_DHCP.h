@@ -149,6 +149,9 @@ private:
     void ShowReadFailures();
     // What the reads now say: flags, failure lines, field state.
     void FollowReads();
+    // The panels after reads that ended: a failure still standing, else the
+    // device's answer, which replaces a failure told before.
+    void ShowReadOutcome(const std::string& okText);
     // The failure of the first page's groups' reads, or "".
     std::string PageOneFailure() const;
     // The failure the static page reports: the function's, the static

@@ -1275,6 +1275,15 @@ void TFM_MultiSSIDNewForm::DelButtonClick(TObject*) {
 
 void TFM_MultiSSIDNewForm::ApplyBtnClick(TObject*) {
     if (!MssidState || !VlanState || Outstanding()) return;
+    // No Refresh here: what could not be read is read again first. A state
+    // read only now was never before the user: nothing is written, the form
+    // shows what the device holds.
+    const bool mssidBefore = MssidState->ReadSucceeded();
+    const bool vlanBefore = VlanState->ReadSucceeded();
+    ReadAgainWhatFailed();
+    if ((!mssidBefore && MssidState->ReadSucceeded()) ||
+        (!vlanBefore && VlanState->ReadSucceeded()))
+        return;
     // Neither state was read: Apply would write nothing of the device's
     // or the user's, and restart the device for it.
     if (!MssidState->ReadSucceeded() && !VlanState->ReadSucceeded()) {

@@ -617,6 +617,20 @@ void TFM_RogueForm::ListRead(QvSNMPRequest2Controls*, QvSNMPError* error) {
 
 void TFM_RogueForm::Apply_BtnClick(TObject*) {
     if (writes_.Running() || !idle || !MaskGroup) return;
+    // No Refresh here: what the opening could not read is read again first.
+    // Settings read only now were never before the user: nothing is
+    // written, the form shows what the device holds.
+    if (!QvSNMPRequest2Controls::FailedReads(this).empty()) {
+        const bool masksBefore = MaskGroup->ReadSucceeded();
+        const bool protectionBefore = ProtectionGroup && ProtectionGroup->ReadSucceeded();
+        RereadFailedOpening();
+        if (ProtectionGroup && ProtectionGroup->busy)
+            WaitWhileBusy(*ProtectionGroup, QvReplyBoundMs(ProtectionGroup->request));
+        SetPanelText(ReadOkText());
+        const bool protectionNow = protectionSupported && ProtectionGroup &&
+                                   ProtectionGroup->ReadSucceeded() && !protectionBefore;
+        if ((!masksBefore && MaskGroup->ReadSucceeded()) || protectionNow) return;
+    }
     const bool protection = protectionSupported && ProtectionGroup;
     // Its first read may still be on its way.
     if (protection && ProtectionGroup->busy &&
