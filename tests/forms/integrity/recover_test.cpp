@@ -33,15 +33,11 @@ struct Recovery {
     bool reopen = false;
 };
 
-template <class F> std::function<void(TForm*, UiTestSession&)> Click(TButton* F::*button) {
-    return [button](TForm* f, UiTestSession&) { (static_cast<F*>(f)->*button)->Click(); };
-}
-
 const std::vector<Recovery>& Recoveries() {
     static const std::vector<Recovery> table = {
         {"TFM_Admin", nullptr},
         {"TFM_AdminNew", nullptr},
-        {"TFM_Misc", Click<TFM_Misc>(&TFM_Misc::Bt_Rfresh)},
+        {"TFM_Misc", Press<TFM_Misc>(&TFM_Misc::Bt_Rfresh)},
         // Its read only fills hidden choices that its commands set
         // themselves; nothing on it reads again.
         {"TFM_Sytem", nullptr, true},
@@ -49,28 +45,28 @@ const std::vector<Recovery>& Recoveries() {
         // The first page, where Apply is, has no Refresh.
         {"TFM_DHCP", nullptr},
         // The static pool page's Refresh, before its entry dialog opens.
-        {"TFM_StaticIP", Click<TFM_DHCP>(&TFM_DHCP::Bt_Rfrsh)},
+        {"TFM_StaticIP", Press<TFM_DHCP>(&TFM_DHCP::Bt_Rfrsh)},
         // They read nothing when they open.
         {"TFM_CfgFile", nullptr},
         {"TFM_Firmware", nullptr},
         // "Get Log" reads again what failed, the settings dialog's included.
-        {"TLogForm", Click<TLogForm>(&TLogForm::GetBtn)},
-        {"TLogSetForm", Click<TLogForm>(&TLogForm::GetBtn)},
-        {"TClientInformation", Click<TClientInformation>(&TClientInformation::Bt_Rfrsh)},
-        {"TFM_DevInfo", Click<TFM_DevInfo>(&TFM_DevInfo::Bt_Refa)},
-        {"TFM_Static", Click<TFM_Static>(&TFM_Static::Bt_RfrshA)},
-        {"TFM_Encrypt", Click<TFM_Encrypt>(&TFM_Encrypt::Bt_Ref)},
-        {"TFM_Filter", Click<TFM_Filter>(&TFM_Filter::Bt_Refresh)},
-        {"TFM_FilterMAC", Click<TFM_FilterMAC>(&TFM_FilterMAC::Bt_Rfrsh)},
+        {"TLogForm", Press<TLogForm>(&TLogForm::GetBtn)},
+        {"TLogSetForm", Press<TLogForm>(&TLogForm::GetBtn)},
+        {"TClientInformation", Press<TClientInformation>(&TClientInformation::Bt_Rfrsh)},
+        {"TFM_DevInfo", Press<TFM_DevInfo>(&TFM_DevInfo::Bt_Refa)},
+        {"TFM_Static", Press<TFM_Static>(&TFM_Static::Bt_RfrshA)},
+        {"TFM_Encrypt", Press<TFM_Encrypt>(&TFM_Encrypt::Bt_Ref)},
+        {"TFM_Filter", Press<TFM_Filter>(&TFM_Filter::Bt_Refresh)},
+        {"TFM_FilterMAC", Press<TFM_FilterMAC>(&TFM_FilterMAC::Bt_Rfrsh)},
         // The list's Refresh, before the entry dialog opens.
-        {"TFM_MACAddr", Click<TFM_FilterMAC>(&TFM_FilterMAC::Bt_Rfrsh)},
-        {"TFM_Group", Click<TFM_Group>(&TFM_Group::Bt_Refresh)},
-        {"TFM_ModeCFG", Click<TFM_ModeCFG>(&TFM_ModeCFG::Bt_Refresh)},
-        {"TFM_MultiSSIDForm", Click<TFM_MultiSSIDForm>(&TFM_MultiSSIDForm::Bt_Refresh)},
+        {"TFM_MACAddr", Press<TFM_FilterMAC>(&TFM_FilterMAC::Bt_Rfrsh)},
+        {"TFM_Group", Press<TFM_Group>(&TFM_Group::Bt_Refresh)},
+        {"TFM_ModeCFG", Press<TFM_ModeCFG>(&TFM_ModeCFG::Bt_Refresh)},
+        {"TFM_MultiSSIDForm", Press<TFM_MultiSSIDForm>(&TFM_MultiSSIDForm::Bt_Refresh)},
         {"TFM_MultiSSIDNewForm", nullptr},
-        {"TFM_Performace", Click<TFM_Performace>(&TFM_Performace::Bt_Refresh_a)},
+        {"TFM_Performace", Press<TFM_Performace>(&TFM_Performace::Bt_Refresh_a)},
         {"TFM_RogueForm", nullptr},
-        {"TFM_Wirless", Click<TFM_Wirless>(&TFM_Wirless::Bt_Refresh)},
+        {"TFM_Wirless", Press<TFM_Wirless>(&TFM_Wirless::Bt_Refresh)},
     };
     return table;
 }
