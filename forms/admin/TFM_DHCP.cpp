@@ -666,15 +666,8 @@ int TFM_DHCP::StaticRowOfIP(const std::string& ip) const {
 }
 
 int TFM_DHCP::StaticRowOfEntry(const TListItem* listed) const {
-    // By the entry each row was read at: two entries may show the same
-    // texts, and a hole leaves a cell empty.
-    const std::string* entry = StaticListRequest ? StaticListRequest->RowIndexOf(listed) : nullptr;
-    if (!entry || !StaticPoolRequest) return -1;
-    for (int k = 0; k < LV_StaticPoolSet->Items().Count(); ++k) {
-        const std::string* index = StaticPoolRequest->RowIndexOf(LV_StaticPoolSet->Items()[k]);
-        if (index && *index == *entry) return k;
-    }
-    return -1;
+    if (!StaticPoolRequest) return -1;
+    return StaticPoolRequest->ItemOfSameEntry(StaticListRequest.get(), listed, LV_StaticPoolSet);
 }
 
 void TFM_DHCP::Bt_AddClick(TObject*) {

@@ -146,13 +146,8 @@ int TFM_FilterMAC::RowOfMac(const std::string& mac) const {
 
 int TFM_FilterMAC::RowOfEntry(const TListItem* listed) const {
     // By the entry each row was read at: two entries may hold the same MAC.
-    const std::string* entry = ListRequest ? ListRequest->RowIndexOf(listed) : nullptr;
-    if (!entry || !TableRequest) return -1;
-    for (int k = 0; k < LV_StaticPoolSet->Items().Count(); ++k) {
-        const std::string* index = TableRequest->RowIndexOf(LV_StaticPoolSet->Items()[k]);
-        if (index && *index == *entry) return k;
-    }
-    return -1;
+    if (!TableRequest) return -1;
+    return TableRequest->ItemOfSameEntry(ListRequest.get(), listed, LV_StaticPoolSet);
 }
 
 void TFM_FilterMAC::ShowIdleButtons() {
