@@ -85,6 +85,20 @@ protected:
         dev->takeSetLog();
         return look;
     }
+
+    // An unchanged Apply, which asks nothing of what the device lacks and
+    // claims no error; the sets it sent.
+    std::vector<std::string> ApplyAskingNothing(const FormRow& r) {
+        PressApply(r);
+        std::vector<std::string> asked;
+        for (const auto& t : boxes.texts)
+            if (t.rfind(kAskFirst, 0) == 0) asked.push_back(t);
+        EXPECT_EQ(asked, std::vector<std::string>{}) << "Apply asks about settings the device lacks";
+        EXPECT_EQ(Failures(boxes.texts), std::vector<std::string>{}) << "Apply claims an error";
+        EXPECT_EQ(Failures(integritytest::ReportTexts(form.get())), std::vector<std::string>{})
+            << "the form reports a failure after Apply";
+        return dev->takeSetLog();
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -141,16 +155,8 @@ void AbsentOptionalRead::CheckLeftOut(const FormRow& r, const QvSNMPVar* table,
     std::vector<std::string> sets = dev->takeSetLog();
 
     if (r.apply) {
-        PressApply(r);
-        const std::vector<std::string> applySets = dev->takeSetLog();
+        const std::vector<std::string> applySets = ApplyAskingNothing(r);
         sets.insert(sets.end(), applySets.begin(), applySets.end());
-        std::vector<std::string> asked;
-        for (const auto& t : boxes.texts)
-            if (t.rfind(kAskFirst, 0) == 0) asked.push_back(t);
-        EXPECT_EQ(asked, std::vector<std::string>{}) << "Apply asks about settings the device lacks";
-        EXPECT_EQ(Failures(boxes.texts), std::vector<std::string>{}) << "Apply claims an error";
-        EXPECT_EQ(Failures(integritytest::ReportTexts(form.get())), std::vector<std::string>{})
-            << "the form reports a failure after Apply";
     }
     form.reset();
     Settle();
@@ -275,14 +281,7 @@ TEST_P(AbsentOnVariant, OpensWithoutAWord) {
         << "controls show \"(NULL)\"";
     if (c.row->apply) {
         dev->takeSetLog();
-        PressApply(*c.row);
-        std::vector<std::string> asked;
-        for (const auto& t : boxes.texts)
-            if (t.rfind(kAskFirst, 0) == 0) asked.push_back(t);
-        EXPECT_EQ(asked, std::vector<std::string>{}) << "Apply asks about settings the device lacks";
-        EXPECT_EQ(Failures(boxes.texts), std::vector<std::string>{}) << "Apply claims an error";
-        EXPECT_EQ(Failures(integritytest::ReportTexts(form.get())), std::vector<std::string>{})
-            << "the form reports a failure after Apply";
+        ApplyAskingNothing(*c.row);
     }
     form.reset();
     Settle();
