@@ -206,11 +206,7 @@ const std::vector<FormLists>& Lists() {
     return lists;
 }
 
-const FormLists* ListsOf(const std::string& form) {
-    for (const FormLists& l : Lists())
-        if (form == l.form) return &l;
-    return nullptr;
-}
+const FormLists* ListsOf(const std::string& form) { return EntryOfForm(Lists(), form); }
 
 TEST(HoleTable, EveryFormHasAnEntry) {
     for (const FormRow& r : Forms())

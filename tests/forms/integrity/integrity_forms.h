@@ -474,11 +474,15 @@ inline const std::vector<FormRow>& Forms() {
 }
 
 // The entry of a form, by its class name; null when it has none.
-inline const FormRow* FormEntry(const std::string& name) {
-    for (const FormRow& r : Forms())
-        if (name == r.form) return &r;
+// The entry of a table kept by form (each entry names its form in `form`).
+template <class Entry>
+const Entry* EntryOfForm(const std::vector<Entry>& table, const std::string& name) {
+    for (const Entry& e : table)
+        if (name == e.form) return &e;
     return nullptr;
 }
+
+inline const FormRow* FormEntry(const std::string& name) { return EntryOfForm(Forms(), name); }
 
 // The forms the program opens, by class name: the program's own list, so
 // that a form added there cannot be left out here.

@@ -71,11 +71,7 @@ const std::vector<Recovery>& Recoveries() {
     return table;
 }
 
-const Recovery* RecoveryOf(const std::string& form) {
-    for (const Recovery& e : Recoveries())
-        if (form == e.form) return &e;
-    return nullptr;
-}
+const Recovery* RecoveryOf(const std::string& form) { return EntryOfForm(Recoveries(), form); }
 
 TEST(RecoveryTable, EveryFormHasOneEntry) {
     std::set<std::string> seen;
