@@ -250,6 +250,45 @@ TEST_F(RogueForm, AddAndDeleteMoveEntriesByTheirIndex) {
     EXPECT_EQ(Row(f->AP_ListView, "1")->SubItems()[5], "Rogue-One");
 }
 
+// A detected entry the radio heard without one of its cells: the result is
+// read by its index, the hole shows empty, no row is made up, and Add of
+// that row moves that very entry.
+TEST_F(RogueForm, ResultWithAHoleIsReadByItsIndex) {
+    const struct {
+        const char* column; // of the heard table, .2.10.4.9.1.<column>
+        int shown;          // its sub-item in the list
+    } cases[] = {{"2", 0}, {"3", 1}, {"5", 2}, {"9", 3}, {"7", 4}, {"8", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("column ") + c.column);
+        form.reset();
+        ASSERT_TRUE(dev->reset());
+        ASSERT_TRUE(dev->remove(kAp + "2.10.4.9.1." + c.column + ".2"));
+        TFM_RogueForm* f = Open();
+        Scan();
+        ASSERT_EQ(Captions(f->RogueListView), (std::vector<std::string>{"1", "2", "3"}));
+        TListItem* second = Row(f->RogueListView, "2");
+        EXPECT_EQ(second->SubItems()[c.shown], "");
+        const TListItem* third = Row(f->RogueListView, "3");
+        EXPECT_EQ(third->SubItems()[1], "1");
+        EXPECT_EQ(third->SubItems()[2], "0250C2001003");
+        if (c.shown != 2) {
+            EXPECT_EQ(second->SubItems()[2], "0050C2001002");
+        }
+        for (int i = 0; i < f->RogueListView->Items().Count(); ++i) {
+            const TListItem* item = f->RogueListView->Items()[i];
+            for (int k = 0; k < item->SubItems().Count(); ++k)
+                EXPECT_EQ(item->SubItems()[k].find("NOTDONE"), std::string::npos);
+        }
+        SetLog();
+        f->RogueListView->SetSelected(second);
+        f->AddBtnClick(nullptr);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(SetLog(), std::vector<std::string>{"2.10.4.1.2.0"});
+        EXPECT_EQ(dev->peek(kAp + "2.10.4.1.2.0"), "2");
+        EXPECT_EQ(Captions(f->RogueListView), (std::vector<std::string>{"1", "3"}));
+    }
+}
+
 TEST_F(RogueForm, NothingSelectedDoesNothing) {
     TFM_RogueForm* f = Open();
     SetLog();
