@@ -195,9 +195,9 @@ const std::vector<FormLists>& Lists() {
            mib::mssidWideTable}}},
         {"TFM_Performace",
          {{"RateTable", View<TFM_Performace>(&TFM_Performace::ListView1), mib::perfRateTable}}},
-        // Not yet here: its result list is empty until a scan fills it, and its
-        // AP list holds one entry until entries are added from a scan (both
-        // address their Add and Del by the entry's index caption).
+        // Its result list fills only by a scan, and its AP list from the
+        // result: the Rogue AP form's own tests hold a hole in each column
+        // of the result, and the Add of its row, to the entry's index.
         {"TFM_RogueForm", {}},
         // Its site survey list is empty until a scan fills it: not here yet.
         {"TFM_Wirless",
