@@ -433,17 +433,21 @@ const std::string* QvSNMPRequest2Edits::RowIndexOf(const TListItem* item) const 
     return nullptr;
 }
 
+int QvSNMPRequest2Edits::ItemAtIndex(const std::string& index, TListView* list) const {
+    if (!list) return -1;
+    for (int k = 0; k < list->Items().Count(); ++k) {
+        const std::string* at = RowIndexOf(list->Items()[k]);
+        if (at && *at == index) return k;
+    }
+    return -1;
+}
+
 int QvSNMPRequest2Edits::ItemOfSameEntry(const QvSNMPRequest2Edits* other, const TListItem* item,
                                          TListView* list) const {
     // By the entry each row was read at: two entries may show the same
     // texts, and a hole leaves a cell empty.
     const std::string* entry = other ? other->RowIndexOf(item) : nullptr;
-    if (!entry || !list) return -1;
-    for (int k = 0; k < list->Items().Count(); ++k) {
-        const std::string* index = RowIndexOf(list->Items()[k]);
-        if (index && *index == *entry) return k;
-    }
-    return -1;
+    return entry ? ItemAtIndex(*entry, list) : -1;
 }
 
 void QvSNMPRequest2Edits::OnListViewSelect(TObject* sender, TListItem* item, bool selected) {

@@ -74,8 +74,10 @@ public:
     // The table index an item of the list view was read at; null for an
     // item this group did not add.
     const std::string* RowIndexOf(const TListItem* item) const;
-    // The item of list (filled by this group) read at the same table index
-    // as item of another group's list; -1 when there is none.
+    // The item of list (filled by this group) read at index; -1 when there
+    // is none.
+    int ItemAtIndex(const std::string& index, TListView* list) const;
+    // The same for the index item of another group's list was read at.
     int ItemOfSameEntry(const QvSNMPRequest2Edits* other, const TListItem* item,
                         TListView* list) const;
 

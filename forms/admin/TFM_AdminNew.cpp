@@ -1035,15 +1035,13 @@ void TFM_AdminNew::Btn_DelClick(TObject*) {
     if (Busy()) return;
     TListItem* chosen = ListView_User->Selected();
     if (!chosen) return;
-    const std::string* entry = UserList->RowIndexOf(chosen);
-    if (!RangeTableReady()) return;
     // By the entry each row was read at: two entries may hold the same range.
-    TListItems& rows = ListView_IpRange->Items();
-    TListItem* row = nullptr;
-    for (int r = 0; r < rows.Count() && !row && entry; ++r) {
-        const std::string* index = IpRange->RowIndexOf(rows[r]);
-        if (index && *index == *entry) row = rows[r];
-    }
+    // Kept as text: the wait below may fill the list anew.
+    const std::string* listed = UserList->RowIndexOf(chosen);
+    const std::string entry = listed ? *listed : std::string();
+    if (!RangeTableReady()) return;
+    const int at = listed ? IpRange->ItemAtIndex(entry, ListView_IpRange) : -1;
+    TListItem* row = at >= 0 ? ListView_IpRange->Items()[at] : nullptr;
     // A row the table no longer holds: writing now would clear whatever
     // row happens to be selected.
     if (!row) {
