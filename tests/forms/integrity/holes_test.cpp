@@ -199,7 +199,8 @@ const std::vector<FormLists>& Lists() {
         // result: the Rogue AP form's own tests hold a hole in each column
         // of the result, and the Add of its row, to the entry's index.
         {"TFM_RogueForm", {}},
-        // Its site survey list is empty until a scan fills it: not here yet.
+        // Its site survey list fills only by a scan: the Wireless form's own
+        // tests hold a hole in each survey column to the entry's index.
         {"TFM_Wirless",
          {{"MssidTable", View<TFM_Wirless>(&TFM_Wirless::LV_Multi2), mib::wlMssidTable}}},
     };

@@ -457,6 +457,34 @@ TEST_F(WirelessForm, SurveyKeepsTheFormOpenWhileItRuns) {
     EXPECT_TRUE(form->CloseQuery());
 }
 
+// A neighbour heard without one of its cells: the survey is read by its
+// index, the hole shows empty, the next neighbour keeps its own row, and a
+// pick takes the picked neighbour's address.
+TEST_F(WirelessForm, SurveyWithAHoleIsReadByItsIndex) {
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+    for (int column = 2; column <= 7; ++column) {
+        SCOPED_TRACE(column);
+        ASSERT_TRUE(dev->reset());
+        ASSERT_TRUE(dev->remove(P + ".2.8.3.1." + std::to_string(column) + ".1"));
+        form->SiteScanClick(nullptr);
+        ASSERT_TRUE(Idle());
+        TListView* list = form->SiteServeyListView;
+        ASSERT_EQ(list->Items().Count(), 2);
+        const TListItem* first = list->Items()[0];
+        const TListItem* second = list->Items()[1];
+        const int shown = column - 2; // sub-items follow the columns from the type on
+        EXPECT_EQ(first->SubItems()[shown], "");
+        EXPECT_EQ(second->SubItems()[3], "0050C2000002");
+        EXPECT_EQ(second->SubItems()[5], "Neighbour-B");
+        if (column != 5) {
+            EXPECT_EQ(first->SubItems()[3], "0050C2000001");
+            list->SetSelected(list->Items()[0]);
+            form->SiteServeyListViewClick(nullptr);
+            EXPECT_EQ(form->Ed_RoMAddra0->Text(), "0050C2000001");
+        }
+    }
+}
+
 // Each survey column, the SSID's too, is as wide as its longest text: no
 // type, security or SSID is cut, and the columns need no sideways scrolling.
 TEST_F(WirelessForm, SurveyColumnsFitTheirLongestTexts) {
