@@ -159,6 +159,9 @@ TFM_Encrypt::TFM_Encrypt(TComponent* owner) : TForm(owner) {
     StatusBar->SetName("StatusBar");
     StatusBar->SetSimplePanel(true);
     StatusBar->SetAlign(alBottom);
+    // The device may take its 50 s to apply keys: Apply's writes run beside
+    // the window, which paints, takes Close and refuses a second Apply.
+    writes_.SetBesideWindow(true, StatusBar);
 
     Fill(CB_KeyTypeA, {"HEX", "ASCII"});
     CB_KeyTypeA->SetItemIndex(0);
@@ -575,9 +578,6 @@ void TFM_Encrypt::Bt_ApplyClick(TObject*) {
     if (auth == WpaEap && ServerGroup) {
         writes_.Add(ServerGroup.get(), true, Ed_DNSIP->Visible() ? "" : "2,3,4");
     }
-    // The device may take its 50 s to apply keys: the writes run beside the
-    // window, which paints, takes Close and refuses a second Apply meanwhile.
-    writes_.SetBesideWindow(true, StatusBar);
     writes_.Start([this](bool ok, const QvSNMPError&) {
         if (ok) {
             RememberedAuth = CB_SecAutha->Text();

@@ -620,22 +620,22 @@ void TFM_RogueForm::Apply_BtnClick(TObject*) {
     // No Refresh here: what the opening could not read is read again first.
     // Settings read only now were never before the user: nothing is
     // written, the form shows what the device holds.
-    if (!QvSNMPRequest2Controls::FailedReads(this).empty()) {
-        const bool masksBefore = MaskGroup->ReadSucceeded();
-        const bool protectionBefore = ProtectionGroup && ProtectionGroup->ReadSucceeded();
-        RereadFailedOpening();
-        if (ProtectionGroup && ProtectionGroup->busy)
-            WaitWhileBusy(*ProtectionGroup, QvReplyBoundMs(ProtectionGroup->request));
+    const bool reread = !QvSNMPRequest2Controls::FailedReads(this).empty();
+    const bool masksBefore = MaskGroup->ReadSucceeded();
+    const bool protectionBefore = ProtectionGroup && ProtectionGroup->ReadSucceeded();
+    if (reread) RereadFailedOpening();
+    const bool protection = protectionSupported && ProtectionGroup;
+    // Its read (the first, or the one just started) may still be on its way.
+    const bool protectionWaited =
+        !(ProtectionGroup && ProtectionGroup->busy && (reread || protection)) ||
+        WaitWhileBusy(*ProtectionGroup, QvReplyBoundMs(ProtectionGroup->request));
+    if (reread) {
         SetPanelText(ReadOkText());
-        const bool protectionNow = protectionSupported && ProtectionGroup &&
-                                   ProtectionGroup->ReadSucceeded() && !protectionBefore;
+        const bool protectionNow =
+            protection && ProtectionGroup->ReadSucceeded() && !protectionBefore;
         if ((!masksBefore && MaskGroup->ReadSucceeded()) || protectionNow) return;
     }
-    const bool protection = protectionSupported && ProtectionGroup;
-    // Its first read may still be on its way.
-    if (protection && ProtectionGroup->busy &&
-        !WaitWhileBusy(*ProtectionGroup, QvReplyBoundMs(ProtectionGroup->request)))
-        return;
+    if (protection && !protectionWaited) return;
     writes_.Add(MaskGroup.get(), true);
     if (protection) writes_.Add(ProtectionGroup.get(), true);
     // Success only once the protection write has been answered too.

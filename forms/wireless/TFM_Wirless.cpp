@@ -320,6 +320,9 @@ void TFM_Wirless::BuildControls() {
     Bt_Close->SetCaption("Close");
     StatusBar = Make<TStatusBar>(this, "StatusBar", 0, 0, 470, 20);
     StatusBar->SetAlign(alBottom);
+    // Security settings may take the device long: Apply's writes run beside
+    // the window, which paints, takes Close and refuses a second Apply.
+    sequence_.SetBesideWindow(true, StatusBar);
     StatusBar->Panels().Add()->SetWidth(400);
 
     Bt_Apply->OnClick = [this](TObject* s) { Bt_ApplyClick(s); };
@@ -2061,8 +2064,6 @@ void TFM_Wirless::StartShortWrite() {
     for (auto* g : writes)
         sequence_.Add(g);
     SetButtonsEnabled(false);
-    // Security settings may take the device long: the window does not wait.
-    sequence_.SetBesideWindow(true, StatusBar);
     sequence_.Start([this](bool ok, const QvSNMPError&) {
         SetButtonsEnabled(true);
         surveyAllowed = true;
@@ -2110,8 +2111,6 @@ void TFM_Wirless::StartFullWrite(std::vector<QvSNMPRequest2Edits*> writes) {
     const int p = ShownMode();
     const bool wdsMode = p == kModeWdsWithAp || p == kModeWds;
     SetButtonsEnabled(false);
-    // Security settings may take the device long: the window does not wait.
-    sequence_.SetBesideWindow(true, StatusBar);
     sequence_.Start([this, wdsMode](bool ok, const QvSNMPError&) { ApplyDone(ok, wdsMode); });
 }
 
