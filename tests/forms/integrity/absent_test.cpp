@@ -158,9 +158,7 @@ void AbsentOptionalRead::CheckLeftOut(const FormRow& r, const QvSNMPVar* table,
         const std::vector<std::string> applySets = ApplyAskingNothing(r);
         sets.insert(sets.end(), applySets.begin(), applySets.end());
     }
-    form.reset();
-    Settle();
-    if (dev->control("state") != "ok running") dev->waitUntilAnswering();
+    CloseForm();
     for (const auto& oid : dev->takeSetLog())
         sets.push_back(oid);
     std::vector<std::string> absentSets;
@@ -283,9 +281,7 @@ TEST_P(AbsentOnVariant, OpensWithoutAWord) {
         dev->takeSetLog();
         ApplyAskingNothing(*c.row);
     }
-    form.reset();
-    Settle();
-    if (dev->control("state") != "ok running") dev->waitUntilAnswering();
+    CloseForm();
 }
 
 // A restart on a device without the factory default command is the restart
@@ -311,9 +307,7 @@ TEST_P(RestartOnVariant, SendsTheRestartAlone) {
     std::vector<std::string> told;
     for (const auto& t : integritytest::ReportTexts(form.get()))
         if (std::find(opening.begin(), opening.end(), t) == opening.end()) told.push_back(t);
-    form.reset();
-    Settle();
-    if (dev->control("state") != "ok running") dev->waitUntilAnswering();
+    CloseForm();
     ASSERT_FALSE(sets.empty()) << "nothing was set";
     std::vector<std::string> others;
     for (const auto& oid : sets)
@@ -335,20 +329,6 @@ INSTANTIATE_TEST_SUITE_P(Forms, RestartOnVariant, ::testing::ValuesIn(RestartCas
 
 // ---------------------------------------------------------------------------
 // A No to the question.
-
-// Records every box; answers No to the question of an Apply that leaves
-// unread settings, and agrees to every other box.
-class DecliningSink : public MessageSink {
-public:
-    int Show(const BoxRequest& r) override {
-        texts.push_back(r.text);
-        if (r.text.rfind(kAskFirst, 0) == 0) return (r.buttons & mbNo) ? IDNO : r.EscapeAnswer();
-        if (r.buttons & mbYes) return IDYES;
-        if (r.buttons & mbOK) return IDOK;
-        return r.EscapeAnswer();
-    }
-    std::vector<std::string> texts;
-};
 
 // What the user sees in the form's controls, by name.
 std::map<std::string, std::string> Values(TComponent* root) {
@@ -394,20 +374,13 @@ std::vector<Case> ApplyCases() {
     return out;
 }
 
+// The question of an Apply that leaves unread settings is answered No.
 class NoToTheQuestion : public AbsentFixture, public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override {
         AbsentFixture::SetUp();
-        agreeing_ = SetMessageSink(&declining);
+        boxes.declined = kAskFirst;
     }
-    void TearDown() override {
-        SetMessageSink(agreeing_);
-        AbsentFixture::TearDown();
-    }
-    DecliningSink declining;
-
-private:
-    MessageSink* agreeing_ = nullptr;
 };
 
 TEST_P(NoToTheQuestion, WritesNothingAtAll) {
@@ -434,29 +407,28 @@ TEST_P(NoToTheQuestion, WritesNothingAtAll) {
     const std::vector<std::string> toldBefore = integritytest::ReportTexts(form.get());
     dev->takeSetLog();
     waits.clear();
-    declining.texts.clear();
+    boxes.texts.clear();
     c.row->apply(form.get(), ui);
     Settle();
     const std::vector<std::string> sets = dev->takeSetLog();
 
-    auto question = std::find_if(declining.texts.begin(), declining.texts.end(),
+    auto question = std::find_if(boxes.texts.begin(), boxes.texts.end(),
                                  [](const std::string& t) { return t.rfind(kAskFirst, 0) == 0; });
     // With nothing else to write it asks nothing, and writes nothing: the
     // same checks hold from the click on.
-    const bool asked = question != declining.texts.end();
-    const auto after = asked ? question + 1 : declining.texts.begin();
+    const bool asked = question != boxes.texts.end();
+    const auto after = asked ? question + 1 : boxes.texts.begin();
     SCOPED_TRACE(asked ? "asked, answered No" : "asked nothing");
 
     EXPECT_EQ(sets, std::vector<std::string>{}) << "a No wrote something";
     static const std::regex error("Error|error|faild|fail");
     std::vector<std::string> errors;
-    for (auto it = after; it != declining.texts.end(); ++it)
+    for (auto it = after; it != boxes.texts.end(); ++it)
         if (std::regex_search(*it, error)) errors.push_back("box: " + *it);
     const std::set<std::string> old(toldBefore.begin(), toldBefore.end());
     for (const auto& t : integritytest::ReportTexts(form.get()))
         if (!old.count(t) && std::regex_search(t, error)) errors.push_back("status: " + t);
     EXPECT_EQ(errors, std::vector<std::string>{}) << "an error shown after the No";
-    boxes.texts = declining.texts;
     EXPECT_EQ(Claims(form.get()), std::vector<std::string>{}) << "success claimed after the No";
     const std::vector<TForm*> open = TForm::Forms();
     EXPECT_NE(std::find(open.begin(), open.end(), form.get()), open.end()) << "the form is gone";
@@ -467,9 +439,7 @@ TEST_P(NoToTheQuestion, WritesNothingAtAll) {
         << "the device changed after the No";
 
     dev->clearFaults();
-    form.reset();
-    Settle();
-    if (dev->control("state") != "ok running") dev->waitUntilAnswering();
+    CloseForm();
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, NoToTheQuestion, ::testing::ValuesIn(ApplyCases()),

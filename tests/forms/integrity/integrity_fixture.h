@@ -29,16 +29,20 @@
 
 namespace integritytest {
 
-// Records every box and answers Yes where offered, else OK.
+// Records every box and answers Yes where offered, else OK; a box whose
+// text begins with declined (when set) is answered No.
 class AgreeingSink : public MessageSink {
 public:
     int Show(const BoxRequest& r) override {
         texts.push_back(r.text);
+        if (declined && r.text.rfind(declined, 0) == 0)
+            return (r.buttons & mbNo) ? IDNO : r.EscapeAnswer();
         if (r.buttons & mbYes) return IDYES;
         if (r.buttons & mbOK) return IDOK;
         return r.EscapeAnswer();
     }
     std::vector<std::string> texts;
+    const char* declined = nullptr;
 };
 
 // What a group of a form reads: identifiers with their instances, and

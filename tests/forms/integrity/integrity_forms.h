@@ -616,6 +616,14 @@ protected:
         return n;
     }
 
+    // The form goes, its answers given up; a device a restart silenced is
+    // waited for.
+    void CloseForm() {
+        form.reset();
+        Settle();
+        if (dev->control("state") != "ok running") dev->waitUntilAnswering();
+    }
+
     void PressApply(const FormRow& r, std::uint32_t settleMs = 20000, bool quietly = false) {
         waits.clear();
         boxes.texts.clear();

@@ -116,9 +116,7 @@ TEST_P(FailedRead, ApplyUnchangedWritesNothingItDidNotRead) {
     const bool waited = WaitedAfterWrite();
     // Held answers go, then the form goes (it can always be closed).
     dev->clearFaults();
-    form.reset();
-    Settle();
-    if (dev->control("state") != "ok running") dev->waitUntilAnswering();
+    CloseForm();
     for (const auto& oid : dev->takeSetLog())
         sets.push_back(oid);
 
@@ -241,9 +239,7 @@ TEST_P(CommandGoesOut, AfterItsObjectWasNotRead) {
     o.give(form.get(), ui);
     Settle();
     const std::vector<std::string> plain = dev->takeSetLog();
-    form.reset();
-    Settle();
-    if (dev->control("state") != "ok running") dev->waitUntilAnswering();
+    CloseForm();
     ASSERT_TRUE(std::any_of(plain.begin(), plain.end(), [&](const std::string& oid) {
         return integritytest::Under(oid, {object});
     })) << object << " is not set even when every read is answered";
@@ -274,9 +270,7 @@ TEST_P(CommandGoesOut, AfterItsObjectWasNotRead) {
     o.give(form.get(), ui);
     Settle();
     const std::vector<std::string> sets = dev->takeSetLog();
-    form.reset();
-    Settle();
-    if (dev->control("state") != "ok running") dev->waitUntilAnswering();
+    CloseForm();
     EXPECT_TRUE(std::any_of(sets.begin(), sets.end(), [&](const std::string& oid) {
         return integritytest::Under(oid, {object});
     }))
@@ -302,9 +296,7 @@ TEST_P(RefusedWrite, EveryObjectOldOrNew) {
     Open(*c.row);
     c.row->change(form.get());
     PressApply(*c.row);
-    form.reset();
-    Settle();
-    if (dev->control("state") != "ok running") dev->waitUntilAnswering();
+    CloseForm();
     const auto wanted = State();
     dev->reset();
     dev->takeSetLog();
