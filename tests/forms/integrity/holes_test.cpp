@@ -98,21 +98,6 @@ void FillRanges(lmrtest::SimDevice& d) {
     d.poke(e + "3.3", "192.0.2.60");
 }
 
-// Answers the DHCP entry dialog with its Apply.
-void StaticIPApply(UiTestSession& ui) {
-    ui.NextModal([](TForm* dialog) {
-        if (FM_StaticIP) FM_StaticIP->Apply->Click();
-        if (dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
-    });
-}
-
-void MacApply(UiTestSession& ui) {
-    ui.NextModal([](TForm* dialog) {
-        if (FM_MACAddr) FM_MACAddr->Bt_Apply->Click();
-        if (dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
-    });
-}
-
 const std::vector<FormLists>& Lists() {
     static const std::vector<FormLists> lists = {
         {"TFM_Admin", {}},
@@ -367,8 +352,6 @@ protected:
     void Prepare(const HoleCase& c) {
         if (c.list->fill) c.list->fill(*dev);
     }
-
-    std::vector<std::string> shownIndexes_;
 };
 
 TEST_P(ListHoles, ReadByIndex) {

@@ -150,6 +150,21 @@ inline void NextItem(TComboBox* c) {
     if (c->Items().Count() > 1) c->ChooseItem((c->ItemIndex() + 1) % c->Items().Count());
 }
 
+// The entry dialogs opened next (the DHCP static pool's, the MAC
+// address's) are answered with their Apply, unchanged.
+inline void StaticIPApply(UiTestSession& ui) {
+    ui.NextModal([](TForm* dialog) {
+        if (FM_StaticIP) FM_StaticIP->Apply->Click();
+        if (dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
+    });
+}
+inline void MacApply(UiTestSession& ui) {
+    ui.NextModal([](TForm* dialog) {
+        if (FM_MACAddr) FM_MACAddr->Bt_Apply->Click();
+        if (dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
+    });
+}
+
 inline const std::vector<FormRow>& Forms() {
     static const std::vector<FormRow> forms = {
         {"TFM_Admin",
@@ -225,10 +240,7 @@ inline const std::vector<FormRow>& Forms() {
              auto* d = As<TFM_DHCP>(f);
              if (d->User_ListView->Items().Count() == 0 || !d->Bt_Set->Enabled()) return;
              d->User_ListView->SetSelected(d->User_ListView->Items()[0]);
-             ui.NextModal([](TForm* dialog) {
-                 if (FM_StaticIP) FM_StaticIP->Apply->Click();
-                 if (dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
-             });
+             StaticIPApply(ui);
              d->Bt_Set->Click();
          },
          nullptr,
@@ -339,10 +351,7 @@ inline const std::vector<FormRow>& Forms() {
              if (t->User_ListView->Items().Count() == 0) return;
              t->User_ListView->SetSelected(t->User_ListView->Items()[0]);
              if (!t->Bt_Set->Enabled()) return;
-             ui.NextModal([](TForm* dialog) {
-                 if (FM_MACAddr) FM_MACAddr->Bt_Apply->Click();
-                 if (dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
-             });
+             MacApply(ui);
              t->Bt_Set->Click();
          },
          nullptr,
