@@ -25,17 +25,12 @@ namespace {
 
 using namespace integritytest;
 
-// A text that tells of a failure, in the layer's words or a form's.
-const std::regex& FailureText() {
-    static const std::regex failure("fail|Fail|FAIL|error|Error|could not|timed out|"
-                                    "[Nn]o [Ss]uch|not read|not exist|\\(NULL\\)");
-    return failure;
-}
-
+// Texts that tell of a failure, or show a value that is none.
 std::vector<std::string> Failures(const std::vector<std::string>& texts) {
     std::vector<std::string> out;
     for (const auto& t : texts)
-        if (std::regex_search(t, FailureText())) out.push_back(t);
+        if (std::regex_search(t, FailureText()) || t.find("(NULL)") != std::string::npos)
+            out.push_back(t);
     return out;
 }
 
@@ -167,14 +162,7 @@ void AbsentOptionalRead::CheckLeftOut(const FormRow& r, const QvSNMPVar* table,
     EXPECT_EQ(absentSets, std::vector<std::string>{}) << "sets reached objects the device lacks";
 }
 
-std::vector<FormCase> AllForms() {
-    std::vector<FormCase> out;
-    for (const FormRow& r : Forms())
-        out.push_back({&r});
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Forms, AbsentOptionalRead, ::testing::ValuesIn(AllForms()),
+INSTANTIATE_TEST_SUITE_P(Forms, AbsentOptionalRead, ::testing::ValuesIn(AllFormCases()),
                          [](const auto& info) { return std::string(info.param.row->form); });
 
 // ---------------------------------------------------------------------------

@@ -58,6 +58,7 @@
 #include "ui/Widgets.h"
 
 #include <memory>
+#include <regex>
 #include <ostream>
 
 
@@ -539,6 +540,21 @@ struct FormCase {
 };
 inline void PrintTo(const FormCase& c, std::ostream* os) {
     *os << c.row->form;
+}
+
+// Every entry of Forms(), dialogs included.
+inline std::vector<FormCase> AllFormCases() {
+    std::vector<FormCase> out;
+    for (const FormRow& r : Forms())
+        out.push_back({&r});
+    return out;
+}
+
+// A text that reports a failure, in the layer's words or a form's.
+inline const std::regex& FailureText() {
+    static const std::regex failure(
+        "fail|Fail|FAIL|error|Error|could not|timed out|[Nn]o [Ss]uch|not read|not exist");
+    return failure;
 }
 
 inline std::vector<FormCase> FormCases() {

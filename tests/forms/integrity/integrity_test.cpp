@@ -142,9 +142,7 @@ TEST_P(FailedRead, ApplyUnchangedWritesNothingItDidNotRead) {
 
     // The user sees that the read failed, and no value that is none.
     EXPECT_EQ(nulls, std::vector<std::string>{}) << "controls show \"(NULL)\"";
-    // A text that reports a failure, in the layer's words or the form's.
-    static const std::regex failure(
-        "fail|Fail|FAIL|error|Error|could not|timed out|[Nn]o [Ss]uch|not read|not exist");
+    const std::regex& failure = FailureText();
     if (lacking) {
         EXPECT_EQ(editableLacking, std::vector<std::string>{})
             << "settings the device lacks can be edited";

@@ -83,13 +83,6 @@ TEST(RecoveryTable, EveryFormHasOneEntry) {
         EXPECT_NE(RecoveryOf(r.form), nullptr) << r.form << " has no entry";
 }
 
-// A text that reports a failure, in the layer's words or the form's.
-const std::regex& FailureText() {
-    static const std::regex failure(
-        "fail|Fail|FAIL|error|Error|could not|timed out|[Nn]o [Ss]uch|not read|not exist");
-    return failure;
-}
-
 std::string StateName(QvReadState s) {
     switch (s) {
     case QvReadState::None: return "none";
@@ -251,20 +244,7 @@ protected:
 // ---------------------------------------------------------------------------
 // Opened on a silent device, then the device answers.
 
-struct RowCase {
-    const FormRow* row;
-};
-void PrintTo(const RowCase& c, std::ostream* os) {
-    *os << c.row->form;
-}
-std::vector<RowCase> RowCases() {
-    std::vector<RowCase> out;
-    for (const FormRow& r : Forms())
-        out.push_back({&r});
-    return out;
-}
-
-class SilentOpening : public Recover, public ::testing::WithParamInterface<RowCase> {};
+class SilentOpening : public Recover, public ::testing::WithParamInterface<FormCase> {};
 
 TEST_P(SilentOpening, DeviceAnswersAgain) {
     const FormRow& r = *GetParam().row;
@@ -290,7 +270,7 @@ TEST_P(SilentOpening, DeviceAnswersAgain) {
     Recovered(r, *e, ref);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SilentOpening, ::testing::ValuesIn(RowCases()),
+INSTANTIATE_TEST_SUITE_P(Forms, SilentOpening, ::testing::ValuesIn(AllFormCases()),
                          [](const auto& info) { return std::string(info.param.row->form); });
 
 // ---------------------------------------------------------------------------
