@@ -81,6 +81,16 @@ protected:
         return look;
     }
 
+    // The opening failed nothing and said nothing of a failure.
+    void ExpectOpenedWithoutAWord() {
+        EXPECT_EQ(FailedGroups(), std::vector<std::string>{}) << "reads failed";
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{}) << "boxes at opening";
+        EXPECT_EQ(Failures(integritytest::ReportTexts(form.get())), std::vector<std::string>{})
+            << "the form reports a failure at opening";
+        EXPECT_EQ(integritytest::NullShown(form.get()), std::vector<std::string>{})
+            << "controls show \"(NULL)\"";
+    }
+
     // An unchanged Apply, which asks nothing of what the device lacks and
     // claims no error; the sets it sent.
     std::vector<std::string> ApplyAskingNothing(const FormRow& r) {
@@ -141,12 +151,7 @@ void AbsentOptionalRead::CheckLeftOut(const FormRow& r, const QvSNMPVar* table,
                                 g->LastReadFailure().Message);
     }
     EXPECT_EQ(notAbsent, std::vector<std::string>{}) << "the group the device lacks is not absent";
-    EXPECT_EQ(FailedGroups(), std::vector<std::string>{}) << "reads failed";
-    EXPECT_EQ(boxes.texts, std::vector<std::string>{}) << "boxes at opening";
-    EXPECT_EQ(Failures(integritytest::ReportTexts(form.get())), std::vector<std::string>{})
-        << "the form reports a failure at opening";
-    EXPECT_EQ(integritytest::NullShown(form.get()), std::vector<std::string>{})
-        << "controls show \"(NULL)\"";
+    ExpectOpenedWithoutAWord();
     std::vector<std::string> sets = dev->takeSetLog();
 
     if (r.apply) {
@@ -259,12 +264,7 @@ private:
 TEST_P(AbsentOnVariant, OpensWithoutAWord) {
     const VariantCase& c = GetParam();
     Open(*c.row);
-    EXPECT_EQ(FailedGroups(), std::vector<std::string>{}) << "reads failed";
-    EXPECT_EQ(boxes.texts, std::vector<std::string>{}) << "boxes at opening";
-    EXPECT_EQ(Failures(integritytest::ReportTexts(form.get())), std::vector<std::string>{})
-        << "the form reports a failure at opening";
-    EXPECT_EQ(integritytest::NullShown(form.get()), std::vector<std::string>{})
-        << "controls show \"(NULL)\"";
+    ExpectOpenedWithoutAWord();
     if (c.row->apply) {
         dev->takeSetLog();
         ApplyAskingNothing(*c.row);
