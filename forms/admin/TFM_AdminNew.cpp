@@ -447,7 +447,6 @@ void TFM_AdminNew::FollowReads(bool opening) {
         ReadNow(*PingControl);
     }
     PingControlFlag = PingControl && PingControl->ReadSucceeded();
-    OlderFirmware = TrapSupport->ReadAbsent() && PingSupport->ReadAbsent();
     // Rows the device lacks are hidden; unread ones stay, greyed and empty.
     WlanFlag = !Wlan->ReadAbsent();
     VidFlag = !ManagerVlan->ReadAbsent();

@@ -123,10 +123,6 @@ public:
     bool LimitFlag = false;    // the limit state was answered
     bool RangeMode = false;    // the device keeps address ranges
     bool WriteManagerIP = false;
-    // The device says it has neither capability object (never concluded
-    // from a read that failed): the groups it lacks are hidden and left out
-    // without a question.
-    bool OlderFirmware = false;
 
     void FormCreate(TObject* sender);
     void OKClick(TObject* sender);
