@@ -104,8 +104,6 @@ namespace {
 
 // The class library's time-out status, and the code the layer reports for it.
 constexpr int kClassTimeout = -5;
-// The device's "no such object" (noSuchName, or SNMPv2's exceptions).
-constexpr int kNoSuchNameCode = -102;
 
 // An owner whose device let a read or write time out, and the work of the
 // event loop in which it did.
@@ -309,7 +307,7 @@ void QvSNMPRequest2Controls::EndRead(const QvSNMPError* failure, bool report) {
     failureShown_ = false;
     // The device saying an optional object does not exist is what that
     // firmware is, not a failure.
-    if (failure && probe && failure->Code == kNoSuchNameCode) {
+    if (failure && probe && failure->Code == QvNoSuchNameCode) {
         readState_ = QvReadState::Absent;
         lastReadFailure_ = QvSNMPError{};
         lastReadFailureText_.clear();

@@ -116,6 +116,9 @@ void MapSnmpError(int status, int* code, std::string* message);
 // The code of a request that got no answer in time, "(SNMPClass) SNMP
 // request timed out!" (the class library's status -5).
 constexpr int QvTimedOutCode = -405;
+// The code of the agent's noSuchName status, "(SNMP) Variable does not
+// exist!": the device lacks the object.
+constexpr int QvNoSuchNameCode = -102;
 
 // The layer's failure of that index: code -500 - index.
 inline int QvLayerErrorCode(int index) {

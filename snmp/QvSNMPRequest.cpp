@@ -241,7 +241,7 @@ QvSNMPRequest::StoreResult QvSNMPRequest::StoreReply(const snmpeng::Pdu& reply,
                                                      int* code, bool sync) {
     StoreResult r;
     const bool table = vars.IsTable();
-    if (*code == -102 && table) {
+    if (*code == QvNoSuchNameCode && table) {
         // An agent past the end of its view answers noSuchName with the
         // bindings it was sent: the walk is over and nothing failed. Any
         // other binding means the agent refused the walk.
@@ -341,7 +341,7 @@ bool QvSNMPRequest::Get(bool* ok, bool first) {
     int code = 0;
     std::string text;
     MapSnmpError(status, &code, &text);
-    if (code != 0 && !(code == -102 && table)) {
+    if (code != 0 && !(code == QvNoSuchNameCode && table)) {
         *ok = false;
         Report(code, text);
     }
@@ -484,7 +484,7 @@ void QvSNMPRequest::Complete(std::shared_ptr<QvRequestToken> token, int reason,
     bool finished = true;
     try {
         // Only reads store; a set answered with any error has failed.
-        if (reason == 0 && store && (e.Code == 0 || (e.Code == -102 && table))) {
+        if (reason == 0 && store && (e.Code == 0 || (e.Code == QvNoSuchNameCode && table))) {
             int code = e.Code;
             StoreResult r = StoreReply(reply, sent, &code, false);
             if (code != e.Code) MapSnmpError(code, &e.Code, &e.Message);

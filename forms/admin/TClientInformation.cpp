@@ -20,8 +20,6 @@ namespace {
 const char* const kColumns[] = {"Index",  "Client MAC Address", "Band", "Authentication",
                                 "Signal", "Power Saving Mode",  "SSID"};
 constexpr int kSsidColumn = 6;
-// The device's "no such object".
-constexpr int kAbsentCode = -102;
 
 } // namespace
 
@@ -180,7 +178,7 @@ void TClientInformation::StartDetection() {
 
 void TClientInformation::OnGetClientWritten(QvSNMPRequest2Controls*, QvSNMPError* error) {
     // Firmware without a client list: nothing to tell, no station.
-    if (error->Code == kAbsentCode) {
+    if (error->Code == QvNoSuchNameCode) {
         EndOperation("");
         return;
     }
