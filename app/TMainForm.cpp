@@ -16,7 +16,6 @@
 #include "os/Registry.h"
 #include "os/StateFolder.h"
 #include "snmp/QvErrors.h"
-#include "snmp/QvExpression.h"
 #include "snmp/QvIni.h"
 #include "snmp/QvSNMPRequest.h"
 #include "snmp/QvSession.h"

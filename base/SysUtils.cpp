@@ -258,6 +258,18 @@ std::vector<std::string> SplitString(const std::string& text, char delimiter) {
     return parts;
 }
 
+std::string StringReplaceAll(const std::string& text, const std::string& from,
+                             const std::string& to) {
+    if (from.empty()) return text;
+    constexpr size_t npos = std::string::npos;
+    std::string out;
+    size_t pos = 0;
+    for (size_t hit; (hit = text.find(from, pos)) != npos; pos = hit + from.size())
+        out.append(text, pos, hit - pos).append(to);
+    out.append(text, pos, npos);
+    return out;
+}
+
 std::string ExtractFileName(const std::string& path) {
     return os::ExtractFileName(path);
 }

@@ -42,6 +42,10 @@ std::string SubStr(const std::string& text, int start, int count);
 int Pos(const std::string& sub, const std::string& text);
 std::string StringOfChar(char c, int count);
 std::vector<std::string> SplitString(const std::string& text, char delimiter);
+// Every occurrence of from, left to right, replaced by to; the replacement is
+// not scanned again. An empty from changes nothing.
+std::string StringReplaceAll(const std::string& text, const std::string& from,
+                             const std::string& to);
 
 // --- file names (both "\" and "/" count as separators) ------------------------
 std::string ExtractFileName(const std::string& path);

@@ -1,7 +1,6 @@
 #include "binding/QvEditConstraint.h"
 
 #include "snmp/QvErrors.h"
-#include "snmp/QvExpression.h"
 #include "snmp/QvNumList.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"

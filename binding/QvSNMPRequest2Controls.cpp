@@ -1,7 +1,6 @@
 #include "binding/QvSNMPRequest2Controls.h"
 
 #include "binding/QvEditConstraint.h"
-#include "snmp/QvExpression.h"
 #include "snmp/QvNumList.h"
 #include "ui/Application.h"
 #include "base/Exception.h"

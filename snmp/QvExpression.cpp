@@ -144,14 +144,3 @@ int SpanOfChars(const std::string& text, int start, const std::string& charSet) 
         ++i;
     return static_cast<int>(i) + 1;
 }
-
-std::string StringReplaceAll(const std::string& text, const std::string& from,
-                             const std::string& to) {
-    if (from.empty()) return text;
-    std::string out;
-    size_t pos = 0;
-    for (size_t hit; (hit = text.find(from, pos)) != npos; pos = hit + from.size())
-        out.append(text, pos, hit - pos).append(to);
-    out.append(text, pos, npos);
-    return out;
-}

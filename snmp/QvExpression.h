@@ -1,7 +1,6 @@
 #pragma once
 // Numeric and logic evaluators for the get/set expressions and row
-// conditions of variables (references already replaced by values), and the
-// placeholder filler of the message texts.
+// conditions of variables (references already replaced by values).
 //
 // Both evaluators split at the FIRST occurrence of an operator and evaluate
 // both sides recursively, so "-" and "/" group to the right (10-2-3 is 11,
@@ -28,7 +27,3 @@ int SplitAtFirstOperator(const char* const* operators, const std::string& text, 
 // 1-based: the last position, from start on, of an unbroken run of characters
 // of charSet; 0 when the character at start is not in it or start is outside.
 int SpanOfChars(const std::string& text, int start, const std::string& charSet);
-// Every occurrence of from, left to right, replaced by to; the replacement is
-// not scanned again. An empty from changes nothing.
-std::string StringReplaceAll(const std::string& text, const std::string& from,
-                             const std::string& to);

@@ -84,6 +84,15 @@ TEST(SysUtils, TextsAndPositions) {
     EXPECT_EQ(ExtractFilePath("a/b\\c.txt"), "a/b\\");
 }
 
+TEST(SysUtils, StringReplaceAll) {
+    EXPECT_EQ(StringReplaceAll("[MIN]-[MIN]", "[MIN]", "1"), "1-1");
+    EXPECT_EQ(StringReplaceAll("aaa", "a", "aa"), "aaaaaa"); // not scanned again
+    EXPECT_EQ(StringReplaceAll("aaaa", "aa", "b"), "bb");
+    EXPECT_EQ(StringReplaceAll("abc", "", "x"), "abc");
+    EXPECT_EQ(StringReplaceAll("abc", "d", "x"), "abc");
+    EXPECT_EQ(StringReplaceAll("", "a", "x"), "");
+}
+
 TEST(SysUtils, DateTimeRoundTrip) {
     EXPECT_EQ(EncodeDateTime(1899, 12, 30, 0, 0, 0), 0.0);
     EXPECT_EQ(EncodeDateTime(1900, 1, 1, 12, 0, 0), 2.5);

@@ -146,13 +146,4 @@ TEST(TextHelpers, SpanOfChars) {
     EXPECT_EQ(SpanOfChars("", 1, digits), 0);
 }
 
-TEST(TextHelpers, StringReplaceAll) {
-    EXPECT_EQ(StringReplaceAll("[MIN]-[MIN]", "[MIN]", "1"), "1-1");
-    EXPECT_EQ(StringReplaceAll("aaa", "a", "aa"), "aaaaaa"); // not scanned again
-    EXPECT_EQ(StringReplaceAll("aaaa", "aa", "b"), "bb");
-    EXPECT_EQ(StringReplaceAll("abc", "", "x"), "abc");
-    EXPECT_EQ(StringReplaceAll("abc", "d", "x"), "abc");
-    EXPECT_EQ(StringReplaceAll("", "a", "x"), "");
-}
-
 } // namespace
