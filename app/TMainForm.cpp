@@ -378,6 +378,14 @@ void TMainForm::FormCreate(TObject*) {
         return;
     }
     ParseCommandLine();
+    if (TargetIP.empty()) {
+        // Switches are case-sensitive: "/i" or any other word names no device,
+        // and nothing is sent to whatever would answer for an empty address.
+        StopTimers();
+        ShowMessage(kNoAddressMessage);
+        Application->Terminate();
+        return;
+    }
 
     SetCaption(Caption() + " : " + TargetIP);
 
