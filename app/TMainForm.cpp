@@ -226,7 +226,10 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner), alive_(std::make_shared<
 TMainForm::~TMainForm() {
     *alive_ = false;
     StopTimers();
-    // Requests wait for their replies here; nothing of ours runs any more.
+    // The requests give up on the replies still due: the window closes at
+    // once, also for a silent device, and without running the loop, which
+    // a program ending for a lost display may no longer run.
+    if (StatusRequest) StatusRequest->Abandon();
     delete ClientInfoRequest;
     ClientInfoRequest = nullptr;
     for (auto*& probe : Probes) {
