@@ -1,6 +1,7 @@
 // The set-up scripts, run by bash against fake package tools in a folder of
 // their own: the service policy file never outlives the install, and the demo
-// fails when the module has already ended.
+// fails when the module has already ended or does not end cleanly when
+// stopped.
 #include "support/TempDir.h"
 
 #include <QProcess>
@@ -196,13 +197,21 @@ TEST_P(DemoTest, ScreenshotOnlyOfARunningModule) {
     EXPECT_EQ(std::filesystem::exists(shot), row.screenshot) << r.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, DemoTest,
-                         ::testing::Values(DemoRow{"StillRunning", "sleep 30", 0, true},
-                                           DemoRow{"CrashedAtStart", "sh -c 'exit 3'", 3, false},
-                                           DemoRow{"AbortedAtStart", "sh -c 'kill -SEGV $$'",
-                                                   128 + 11, false},
-                                           DemoRow{"EndedCleanly", "true", 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// After the screenshot the module is stopped as the platform does it, with
+// SIGTERM, and must end cleanly.
+INSTANTIATE_TEST_SUITE_P(
+    Modules, DemoTest,
+    ::testing::Values(
+        DemoRow{"StillRunningAndStopsCleanly",
+                "sh -c 'sleep 30 & s=$!; trap \"kill $s; exit 0\" TERM; wait'", 0, true},
+        DemoRow{"CrashesWhenStopped",
+                "sh -c 'sleep 30 & s=$!; trap \"kill $s; kill -SEGV $$\" TERM; wait'", 128 + 11,
+                true},
+        DemoRow{"EndedByTheStopSignal", "sleep 30", 128 + 15, true},
+        DemoRow{"CrashedAtStart", "sh -c 'exit 3'", 3, false},
+        DemoRow{"AbortedAtStart", "sh -c 'kill -SEGV $$'", 128 + 11, false},
+        DemoRow{"EndedCleanly", "true", 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The screenshot waits for a resting moment of the lights: past the blink
 // that follows the next status poll the simulator logs, or, when no poll
@@ -251,12 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RestRow{"AfterTheNextPoll",
                 "sleep 0.8; echo \"lmr-sim: get .1.3.6.1.2.1.1.1.0  \" >> \"$LMR_DEMO_SIM_LOG\"; "
-                "exec sleep 30",
+                "sleep 30 & s=$!; trap \"kill $s; exit 0\" TERM; wait",
                 "2\n"},
         // Other objects' gets are no poll.
         RestRow{
             "NoPollWithinTheBound",
-            "echo \"lmr-sim: get .1.3.6.1.2.1.1.5.0  \" >> \"$LMR_DEMO_SIM_LOG\"; exec sleep 30",
+            "echo \"lmr-sim: get .1.3.6.1.2.1.1.5.0  \" >> \"$LMR_DEMO_SIM_LOG\"; sleep 30 & s=$!; trap \"kill $s; exit 0\" TERM; wait",
             "1\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
