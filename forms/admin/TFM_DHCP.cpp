@@ -262,7 +262,7 @@ void TFM_DHCP::FormCreate(TObject*) {
         functionRead_ = FunctionRequest->Read() && FunctionRequest->ReadSucceeded();
         CB_Fuction2->SetItemIndex(CB_Fuction1->ItemIndex());
 
-        FM_StaticIP = new TFM_StaticIP(nullptr);
+        FM_StaticIP = new TFM_StaticIP(nullptr, this);
 
         StaticPoolRequest = std::make_unique<QvSNMPRequest2Edits>(this);
         StaticPoolRequest->request.vars = QvSNMPVarList(mib::dhcpStaticPoolTable, MVT_UMV, 1);
@@ -712,6 +712,43 @@ void TFM_DHCP::ShowStaticDialog() {
     FM_StaticIP->ShowModal();
     // The entry dialog is gone from the screen before the wait shows.
     if (FM_StaticIP && FM_StaticIP->TakeSaved()) FM_StaticIP->ShowSavedWait();
+}
+
+std::vector<StaticRowWriter::Values> TFM_DHCP::StaticRows() const {
+    std::vector<StaticRowWriter::Values> rows;
+    for (int k = 0; k < LV_StaticPoolSet->Items().Count(); ++k)
+        rows.push_back(StaticRowWriter::ValuesOf(*LV_StaticPoolSet->Items()[k]));
+    return rows;
+}
+
+std::optional<TFM_StaticIP::Host::Pool> TFM_DHCP::DynamicPool() const {
+    if (!poolRead_) return std::nullopt;
+    // As the shared helper reads them, not this form's variant.
+    return Pool{::IpEditToNumber(Ed_IPAF), ::IpEditToNumber(Ed_PoolRan)};
+}
+
+std::optional<std::string> TFM_DHCP::SystemAddress() {
+    if (!SystemAddressKnown()) return std::nullopt;
+    return Ed_ext->Text();
+}
+
+std::vector<QvSNMPRequest2Controls*> TFM_DHCP::EntryGroups() {
+    if (!FunctionRequest || !StaticPoolRequest) return {};
+    return {FunctionRequest.get(), StaticPoolRequest.get()};
+}
+
+void TFM_DHCP::EntryWritesStarted() { StaticOperationRunning = true; }
+
+void TFM_DHCP::EntryWritesEnded(bool ok, const QvSNMPError& failure) {
+    StaticOperationRunning = false;
+    if (!ok) {
+        ShowWriteFailure(failure, true);
+        return;
+    }
+    // The entry's write goes on to read the table again; the numbered list
+    // follows once that read is in. A read of our own here would walk the
+    // table a second time beside it.
+    RefreshListsPending = true;
 }
 
 void TFM_DHCP::PutFreeRowValues() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "binding/QvWriteSequence.h"
+#include "forms/admin/TFM_StaticIP.h"
 #include "ui/Form.h"
 
 class TButton;
@@ -21,10 +22,9 @@ class TTimer;
 class New_req2Edit;
 class QvSNMPRequest2Controls;
 class QvSNMPRequest2Edits;
-class TFM_StaticIP;
 struct QvSNMPError;
 
-class TFM_DHCP : public TForm {
+class TFM_DHCP : public TForm, private TFM_StaticIP::Host {
 public:
     explicit TFM_DHCP(TComponent* owner);
     ~TFM_DHCP() override;
@@ -135,6 +135,14 @@ public:
     bool PoolRead() const { return poolRead_; }
 
 private:
+    // What the static pool entry dialog takes from this form.
+    std::vector<StaticRowWriter::Values> StaticRows() const override;
+    std::optional<Pool> DynamicPool() const override;
+    std::optional<std::string> SystemAddress() override;
+    std::vector<QvSNMPRequest2Controls*> EntryGroups() override;
+    void EntryWritesStarted() override;
+    void EntryWritesEnded(bool ok, const QvSNMPError& failure) override;
+
     // Waits (bounded) for the numbered static list; false when it is not read.
     bool StaticListKnown();
     // Waits for the walk of the numbered static list while its rows keep

@@ -7,11 +7,9 @@
 #include "binding/QvSNMPRequest2Edits.h"
 #include "forms/admin/IpEditToNumber.h"
 #include "forms/admin/PingHost.h"
-#include "forms/admin/TFM_DHCP.h"
 #include "mib/DHCPVars.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
-#include "ui/ListView.h"
 #include "ui/StatusBar.h"
 #include "ui/Widgets.h"
 
@@ -50,7 +48,7 @@ void Canonical(TEdit* e) {
 
 } // namespace
 
-TFM_StaticIP::TFM_StaticIP(TComponent* owner) : TForm(owner) {
+TFM_StaticIP::TFM_StaticIP(TComponent* owner, Host* host) : TForm(owner), host_(host) {
     FM_StaticIP = this;
     SetFrame({.name = "FM_StaticIP", .caption = "Static Pool Settings", .clientWidth = 330,
               .clientHeight = 330});
@@ -185,20 +183,17 @@ PingResult TFM_StaticIP::CheckAddressInUse(const std::string& address) {
 }
 
 void TFM_StaticIP::ApplyClick(TObject*) {
-    if (checking_) return;
-    TFM_DHCP* dhcp = FM_DHCP;
-    if (!dhcp || !dhcp->StaticPoolRequest || writes_.Running()) return;
-    TListView* rows = dhcp->LV_StaticPoolSet;
+    if (checking_ || !host_ || writes_.Running()) return;
+    namespace sp = mib::staticpool;
+    const std::vector<StaticRowWriter::Values> rows = host_->StaticRows();
     const std::string index = LA_Index->Caption();
     const std::string ip = Ed_AsgIP->Text();
 
     // The row's own index column tells it apart, whatever order the walk
     // gave; addresses are compared as numbers, however they are spelt.
     if (!IsNoAddress(ip)) {
-        for (int k = 0; k < rows->Items().Count(); ++k) {
-            const TListItem* item = rows->Items()[k];
-            if (item->Caption() != index && item->SubItems().Count() > 0 &&
-                SameDottedAddress(item->SubItems()[0], ip))
+        for (const StaticRowWriter::Values& row : rows) {
+            if (row[sp::Index] != index && SameDottedAddress(row[sp::IP], ip))
                 return Refuse("Reject: The IP has already existed. ", "Warning", nullptr);
         }
     }
@@ -230,25 +225,23 @@ void TFM_StaticIP::ApplyClick(TObject*) {
     if (!IsMacText(mac) || mac == mib::staticpool::FreeMac)
         return Refuse("Please input valid MAC.", "Warning", nullptr);
     // Checks against values the device did not give would pass anything.
-    if (!dhcp->PoolRead())
+    const std::optional<Host::Pool> pool = host_->DynamicPool();
+    if (!pool)
         return Refuse("Reject: The DHCP Server IP pool could not be read.", "Warning", nullptr);
-    if (InAddressPool(IpEditToNumber(dhcp->Ed_IPAF), IpEditToNumber(dhcp->Ed_PoolRan),
-                      address.Number()))
+    if (InAddressPool(pool->start, pool->range, address.Number()))
         return Refuse("Reject: The IP has already existed in IP Dynamic pool.", "Warning", nullptr);
-    if (!dhcp->SystemAddressKnown())
-        return Refuse("Reject: The system IP could not be read.", "Warning", nullptr);
-    if (SameDottedAddress(ip, dhcp->Ed_ext->Text()))
+    const std::optional<std::string> system = host_->SystemAddress();
+    if (!system) return Refuse("Reject: The system IP could not be read.", "Warning", nullptr);
+    if (SameDottedAddress(ip, *system))
         return Refuse("Reject: The IP is the system IP.", "Warning", nullptr);
 
     for (TEdit* e : {Ed_AsgIP, Ed_SubMask, Ed_Gatway, Ed_Wins, Ed_DNS})
         Canonical(e);
     CopyToTwins();
-    const TListItem* other = nullptr;
-    for (int k = 0; k < rows->Items().Count(); ++k) {
-        const TListItem* item = rows->Items()[k];
-        if (item->Caption() != index && item->SubItems().Count() > 1 &&
-            SameMac(item->SubItems()[1], mac)) {
-            other = item;
+    const StaticRowWriter::Values* other = nullptr;
+    for (const StaticRowWriter::Values& row : rows) {
+        if (row[sp::Index] != index && SameMac(row[sp::MAC], mac)) {
+            other = &row;
             break;
         }
     }
@@ -257,37 +250,33 @@ void TFM_StaticIP::ApplyClick(TObject*) {
         return Refuse("Reject: DHCPS static IP already exists in static DHCP server!", "Warning",
                       nullptr);
     }
+    const std::vector<QvSNMPRequest2Controls*> groups = host_->EntryGroups();
+    if (groups.empty()) return;
 
     // The other row with this MAC goes free first, so the table never holds
-    // the MAC twice; then the function and the entry's own row. Should a
-    // later write be refused, the freed row gets its entry back.
+    // the MAC twice; then the entry's own writes. Should a later write be
+    // refused, the freed row gets its entry back.
     freeRowWriter_.reset();
     movedIndex_.clear();
     if (other) {
-        movedIndex_ = other->Caption();
-        movedValues_ = StaticRowWriter::ValuesOf(*other);
+        movedIndex_ = (*other)[sp::Index];
+        movedValues_ = *other;
         freeRowWriter_ =
             std::make_unique<StaticRowWriter>(this, movedIndex_, StaticRowWriter::FreeValues());
         writes_.Add(freeRowWriter_.get(), false);
     }
-    writes_.Add(dhcp->FunctionRequest.get());
-    writes_.Add(dhcp->StaticPoolRequest.get());
-    dhcp->StaticOperationRunning = true;
+    for (QvSNMPRequest2Controls* g : groups)
+        writes_.Add(g);
+    host_->EntryWritesStarted();
     writes_.Start([this](bool ok, const QvSNMPError& failure) {
-        TFM_DHCP* d = FM_DHCP;
-        if (d) d->StaticOperationRunning = false;
+        host_->EntryWritesEnded(ok, failure);
         if (!ok) {
-            if (d) d->ShowWriteFailure(failure, true);
             if (!movedIndex_.empty() && writes_.FailedGroup() != freeRowWriter_.get())
                 RestoreMovedRow();
             movedIndex_.clear();
             return;
         }
         movedIndex_.clear();
-        // The entry's write goes on to read the table again; the numbered
-        // list follows once that read is in. A read of our own here would
-        // walk the table a second time beside it.
-        if (d) d->RefreshListsPending = true;
         Finish();
     });
 }

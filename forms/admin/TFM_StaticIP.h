@@ -1,16 +1,21 @@
 #pragma once
 // One entry of the DHCP static pool: a fixed address for a MAC address with
-// the mask, gateway, WINS, DNS and domain handed out with it. TFM_DHCP binds
-// these controls to its static pool request and shows the dialog from "Add"
-// and "Set"; Apply checks the entry and writes it through that request.
+// the mask, gateway, WINS, DNS and domain handed out with it. The form that
+// opens it binds these controls to its static pool group and answers the
+// dialog's questions through Host; Apply checks the entry against what Host
+// tells and writes it through the groups Host gives.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "binding/QvWriteSequence.h"
 #include "forms/admin/PingHost.h"
 #include "forms/admin/StaticRowWriter.h"
 #include "ui/Form.h"
 
+class QvSNMPRequest2Controls;
 class TButton;
 class TComboBox;
 class TEdit;
@@ -19,7 +24,30 @@ class TStatusBar;
 
 class TFM_StaticIP : public TForm {
 public:
-    explicit TFM_StaticIP(TComponent* owner);
+    // What the dialog takes from the form that opens it.
+    class Host {
+    public:
+        struct Pool {
+            std::uint32_t start = 0;
+            std::uint32_t range = 0;
+        };
+        virtual ~Host() = default;
+        // Every row of the static pool as its last read found them.
+        virtual std::vector<StaticRowWriter::Values> StaticRows() const = 0;
+        // The dynamic pool; none when it was not read.
+        virtual std::optional<Pool> DynamicPool() const = 0;
+        // The device's own address; none when it cannot be read.
+        virtual std::optional<std::string> SystemAddress() = 0;
+        // The groups that write the entry now in the dialog's controls into
+        // its row, in order; empty when there are none to write with.
+        virtual std::vector<QvSNMPRequest2Controls*> EntryGroups() = 0;
+        // The entry's writes start, and end with the first failure or after
+        // the last success.
+        virtual void EntryWritesStarted() = 0;
+        virtual void EntryWritesEnded(bool ok, const QvSNMPError& failure) = 0;
+    };
+
+    explicit TFM_StaticIP(TComponent* owner, Host* host = nullptr);
     ~TFM_StaticIP() override;
 
     TEdit* Ed_AsgIP = nullptr;
@@ -78,6 +106,7 @@ private:
     void Finish();
     // Writes the row that was let go back with its old values.
     void RestoreMovedRow();
+    Host* host_;
     QvWriteSequence writes_;
     std::unique_ptr<StaticRowWriter> freeRowWriter_;
     // The row the MAC moved from: its index and values before the Apply.

@@ -120,7 +120,7 @@ void TFM_FilterMAC::FormCreate(TObject*) {
         SetStatus(kListing);
         TableRequest->Read();
 
-        FM_MACAddr = new TFM_MACAddr(nullptr);
+        FM_MACAddr = new TFM_MACAddr(nullptr, this);
         TableRequest->AssociateControl(mib::filtermac::Index, FM_MACAddr->LA_Index);
         TableRequest->AssociateEdits(mib::filtermac::MAC, "%h", FM_MACAddr->Ed_MACAddr);
         TableRequest->SetConstraintOwner(FM_MACAddr);
@@ -136,6 +136,15 @@ void TFM_FilterMAC::FormCreate(TObject*) {
         Busy = 0;
         Bt_Rfrsh->SetEnabled(true);
     }
+}
+
+std::vector<TFM_MACAddr::Table::Entry> TFM_FilterMAC::Entries() const {
+    std::vector<Entry> entries;
+    for (int k = 0; k < LV_StaticPoolSet->Items().Count(); ++k) {
+        const TListItem* item = LV_StaticPoolSet->Items()[k];
+        entries.push_back({item->Caption(), MacOf(item)});
+    }
+    return entries;
 }
 
 int TFM_FilterMAC::RowOfMac(const std::string& mac) const {

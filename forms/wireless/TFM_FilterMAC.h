@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "binding/QvWriteSequence.h"
+#include "forms/wireless/TFM_MACAddr.h"
 #include "ui/Form.h"
 
 class TButton;
@@ -19,7 +21,7 @@ class QvSNMPRequest2Controls;
 class QvSNMPRequest2Edits;
 struct QvSNMPError;
 
-class TFM_FilterMAC : public TForm {
+class TFM_FilterMAC : public TForm, private TFM_MACAddr::Table {
 public:
     explicit TFM_FilterMAC(TComponent* owner);
     ~TFM_FilterMAC() override;
@@ -55,11 +57,13 @@ public:
 
     // Writes the entry now in the dialog's controls (the selected row);
     // done hears whether it went through.
-    bool WriteEntry(QvWriteSequence::Done done);
+    bool WriteEntry(QvWriteSequence::Done done) override;
     // A request of the form has a reply outstanding.
     bool AnyOutstanding() const;
 
 private:
+    // Every entry of LV_StaticPoolSet, for the entry dialog's checks.
+    std::vector<Entry> Entries() const override;
     // The row of LV_StaticPoolSet whose MAC is mac, or -1.
     int RowOfMac(const std::string& mac) const;
     // The row of LV_StaticPoolSet read at the same entry as the item of

@@ -1,9 +1,7 @@
 #include "forms/wireless/TFM_MACAddr.h"
 
-#include "forms/wireless/TFM_FilterMAC.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
-#include "ui/ListView.h"
 #include "ui/Widgets.h"
 
 TFM_MACAddr* FM_MACAddr = nullptr;
@@ -12,7 +10,7 @@ namespace {
 const char kFreeMac[] = "000000000000";
 }
 
-TFM_MACAddr::TFM_MACAddr(TComponent* owner) : TForm(owner) {
+TFM_MACAddr::TFM_MACAddr(TComponent* owner, Table* table) : TForm(owner), table_(table) {
     FM_MACAddr = this;
     SetFrame({.name = "FM_MACAddr", .caption = "MAC Address", .clientWidth = 260,
               .clientHeight = 110});
@@ -55,18 +53,14 @@ bool TFM_MACAddr::SameMac(const std::string& typed, const std::string& stored) {
 }
 
 bool TFM_MACAddr::IsNewMac() {
-    TFM_FilterMAC* table = FM_FilterMAC;
-    if (!table) return true;
+    if (!table_) return true;
     const std::string typed = Ed_MACAddr->Text();
     // The entry being edited is told apart by its number, not by where the
     // walk happened to put it.
     const std::string entry = LA_Index->Caption();
-    const TListItems& rows = table->LV_StaticPoolSet->Items();
-    for (int k = 0; k < rows.Count(); ++k) {
-        const TListItem* item = rows[k];
-        if (item->Caption() == entry || item->SubItems().Count() == 0) continue;
-        const std::string stored = item->SubItems()[0];
-        if (stored == typed || SameMac(typed, stored)) {
+    for (const Table::Entry& row : table_->Entries()) {
+        if (row.number == entry) continue;
+        if (row.mac == typed || SameMac(typed, row.mac)) {
             MessageBox(nullptr, "Reject: The MAC already exists ", "Warning",
                        MB_OK | MB_ICONWARNING);
             return false;
@@ -87,11 +81,10 @@ void TFM_MACAddr::Bt_ApplyClick(TObject*) {
         return;
     }
     if (!IsNewMac()) return;
-    TFM_FilterMAC* table = FM_FilterMAC;
-    if (!table) return;
+    if (!table_) return;
     // The dialog closes once the device took the entry; a refusal is shown
     // and the entry stays to be corrected or cancelled.
-    table->WriteEntry([this](bool ok, const QvSNMPError&) {
+    table_->WriteEntry([this](bool ok, const QvSNMPError&) {
         if (!ok) return;
         Written = true;
         if (Modal()) SetModalResult(mrOk);

@@ -2,7 +2,8 @@
 // real one against 127.0.0.1), the address numbers of the pool checks in
 // both variants, the MAC comparison, and the static pool entry dialog
 // opened from the DHCP form: add, set, moving a MAC, every refusal, the
-// question when the address cannot be pinged.
+// question when the address cannot be pinged; the dialog alone, with a
+// stand-in for the form that opens it.
 #include "forms/admin/TFM_StaticIP.h"
 
 #include "binding/QvSNMPRequest2Edits.h"
@@ -15,6 +16,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -546,6 +549,151 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Warning: Reject: The DHCP Server IP pool could not be read."},
                       UnreadCase{"SystemAddress", "qvEnterprise.11.37.4.1.2.2",
                                  "Warning: Reject: The system IP could not be read."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- the dialog alone ----------------------------------------------------------------
+
+// Stands in for the form that opens the dialog: the rows, the pool and the
+// system address are what the test sets, and the entry goes out as one row
+// write of what the dialog's controls hold once the checks passed.
+class StandInPool : public TFM_StaticIP::Host {
+public:
+    std::vector<StaticRowWriter::Values> rows;
+    std::optional<Pool> pool = Pool{IpTextToNumber("192.0.2.100"), 20};
+    std::optional<std::string> system = std::string("192.0.2.1");
+    TFM_StaticIP* dialog = nullptr;
+    std::unique_ptr<StaticRowWriter> entry;
+    std::vector<std::string> heard;
+
+    std::vector<StaticRowWriter::Values> StaticRows() const override { return rows; }
+    std::optional<Pool> DynamicPool() const override { return pool; }
+    std::optional<std::string> SystemAddress() override { return system; }
+    std::vector<QvSNMPRequest2Controls*> EntryGroups() override {
+        heard.push_back("groups");
+        const TFM_StaticIP& d = *dialog;
+        const StaticRowWriter::Values v = {d.LA_Index->Caption(), d.Ed_AsgIP->Text(),
+                                           d.Ed_AsgMac->Text(),   d.Ed_SubMask->Text(),
+                                           d.Ed_Gatway->Text(),   d.Ed_DNS->Text(),
+                                           d.Ed_Wins->Text(),     d.Ed_DomNa->Text(),
+                                           "ON"};
+        entry = std::make_unique<StaticRowWriter>(dialog, v[0], v);
+        return {entry.get()};
+    }
+    void EntryWritesStarted() override { heard.push_back("started"); }
+    void EntryWritesEnded(bool ok, const QvSNMPError& failure) override {
+        heard.push_back(ok ? std::string("ended ok") : "ended: " + failure.Message);
+    }
+};
+
+StaticRowWriter::Values PoolRow(const char* index, const char* ip, const char* mac) {
+    StaticRowWriter::Values v = StaticRowWriter::FreeValues();
+    v[0] = index;
+    v[1] = ip;
+    v[2] = mac;
+    return v;
+}
+
+class StaticIPAlone : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        // As the simulated device holds them.
+        pool.rows = {PoolRow("1", "192.0.2.50", "0050C2AABB01"),
+                     PoolRow("2", "192.0.2.60", "0050C2AABB02"),
+                     PoolRow("3", "0.0.0.0", "000000000000")};
+        dialog = std::make_unique<TFM_StaticIP>(nullptr, &pool);
+        pool.dialog = dialog.get();
+        dialog->LA_Index->SetCaption("3");
+        dialog->Ed_AsgIP->SetText("192.0.2.70");
+        dialog->Ed_AsgMac->SetText("0050C2DDEE01");
+        dialog->Ed_SubMask->SetText("255.255.255.0");
+        dialog->Ed_Gatway->SetText("192.0.2.254");
+        dialog->Ed_Wins->SetText("0.0.0.0");
+        dialog->Ed_DNS->SetText("0.0.0.0");
+    }
+    void TearDown() override {
+        pool.entry.reset();
+        dialog.reset();
+        FormTest::TearDown();
+    }
+    void Apply() {
+        dialog->Apply->Click();
+        ASSERT_TRUE(Pump([] { return !QvWriteSequence::AnyRunning(); }));
+    }
+    std::string Row(int row, int column) {
+        return Peek("qvEnterprise.11.37.4.2.7.3.1." + std::to_string(column) + "." +
+                    std::to_string(row));
+    }
+    StandInPool pool;
+    std::unique_ptr<TFM_StaticIP> dialog;
+};
+
+TEST_F(StaticIPAlone, AnEntryGoesOutThroughTheCallersGroupsAfterItsChecks) {
+    Apply();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    EXPECT_EQ(pool.heard, (std::vector<std::string>{"groups", "started", "ended ok"}));
+    EXPECT_EQ(Row(3, 1), "192.0.2.70");
+    EXPECT_EQ(Row(3, 2), "hex:0050C2DDEE01");
+    EXPECT_TRUE(dialog->TakeSaved());
+    EXPECT_EQ(dialog->ModalResult(), mrOk);
+}
+
+TEST_F(StaticIPAlone, AMovedMacIsFreedFirstAndGivenBackWhenTheEntryIsRefused) {
+    dialog->Ed_AsgMac->SetText("0050c2aabb02");
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.2.7.3.1.1.3", "badValue", "set"));
+    Apply();
+    dev->clearFaults();
+    ASSERT_EQ(pool.heard.size(), 3u);
+    EXPECT_EQ(pool.heard[1], "started");
+    EXPECT_NE(pool.heard[2].find("ended: (SNMP) "), std::string::npos) << pool.heard[2];
+    EXPECT_EQ(Row(2, 1), "192.0.2.60") << "the row the MAC came from has its entry back";
+    EXPECT_EQ(Row(2, 2), "hex:0050C2AABB02");
+    EXPECT_EQ(Row(3, 1), "0.0.0.0");
+    EXPECT_FALSE(dialog->TakeSaved());
+}
+
+// Each check refuses on what the caller tells, before any write.
+struct AloneCase {
+    const char* name;
+    std::function<void(StandInPool&, TFM_StaticIP&)> change;
+    std::string box;
+};
+void PrintTo(const AloneCase& c, std::ostream* os) { *os << c.name; }
+
+class StaticIPAloneRefusals : public StaticIPAlone,
+                              public ::testing::WithParamInterface<AloneCase> {};
+
+TEST_P(StaticIPAloneRefusals, OneBoxAndNoWrite) {
+    GetParam().change(pool, *dialog);
+    Apply();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{GetParam().box});
+    EXPECT_EQ(pool.heard, std::vector<std::string>{});
+    EXPECT_TRUE(dev->takeSetLog().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caller, StaticIPAloneRefusals,
+    ::testing::Values(
+        AloneCase{"IPOfAnotherRow",
+                  [](StandInPool&, TFM_StaticIP& d) { d.Ed_AsgIP->SetText("192.0.2.050"); },
+                  "Warning: Reject: The IP has already existed. "},
+        AloneCase{"PoolUnread", [](StandInPool& p, TFM_StaticIP&) { p.pool.reset(); },
+                  "Warning: Reject: The DHCP Server IP pool could not be read."},
+        AloneCase{"InThePool",
+                  [](StandInPool& p, TFM_StaticIP&) {
+                      p.pool = StandInPool::Pool{IpTextToNumber("192.0.2.64"), 8};
+                  },
+                  "Warning: Reject: The IP has already existed in IP Dynamic pool."},
+        AloneCase{"SystemUnread", [](StandInPool& p, TFM_StaticIP&) { p.system.reset(); },
+                  "Warning: Reject: The system IP could not be read."},
+        AloneCase{"SystemIP", [](StandInPool& p, TFM_StaticIP&) { p.system = "192.0.2.070"; },
+                  "Warning: Reject: The IP is the system IP."},
+        AloneCase{"SetToTheMacOfAnotherRow",
+                  [](StandInPool&, TFM_StaticIP& d) {
+                      d.KeepOldValues();
+                      d.Ed_AsgMac->SetText("0050C2AABB01");
+                  },
+                  "Warning: Reject: DHCPS static IP already exists in static DHCP server!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

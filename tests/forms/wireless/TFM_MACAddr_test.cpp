@@ -1,4 +1,5 @@
-// The entry dialog's MAC comparison, and its checks without a table form.
+// The entry dialog's MAC comparison, its checks without a table form, and
+// the dialog alone with a stand-in for the table form that opens it.
 #include "forms/wireless/TFM_MACAddr.h"
 
 #include "ui/Testing.h"
@@ -8,6 +9,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,5 +61,76 @@ TEST(MacAddrDialog, ChecksRunInOrder) {
     EXPECT_EQ(ui.Boxes().Boxes()[1].caption, "Warning");
     EXPECT_FALSE(d->Written);
 }
+
+// Stands in for the table form: its entries are what the test sets, and a
+// write hears the answer the test chose.
+class StandInTable : public TFM_MACAddr::Table {
+public:
+    std::vector<Entry> entries = {
+        {"1", "000D0A1B2C3D"}, {"2", "0050C2000002"}, {"3", "000000000000"}};
+    bool accepted = true;
+    TFM_MACAddr* dialog = nullptr;
+    // The entry number and MAC the dialog held at each write.
+    std::vector<std::string> written;
+
+    std::vector<Entry> Entries() const override { return entries; }
+    bool WriteEntry(QvWriteSequence::Done done) override {
+        written.push_back(dialog->LA_Index->Caption() + ":" + dialog->Ed_MACAddr->Text());
+        QvSNMPError result;
+        if (!accepted) {
+            result.Code = -102;
+            result.Message = "refused";
+        }
+        done(accepted, result);
+        return true;
+    }
+};
+
+struct AloneCase {
+    const char* name;
+    const char* typed;
+    bool accepted;                    // what the stand-in's write hears
+    std::vector<std::string> written; // what went to the stand-in
+    std::vector<std::string> boxes;
+    bool closed;
+};
+void PrintTo(const AloneCase& c, std::ostream* os) { *os << c.name; }
+
+class MacAddrAlone : public ::testing::TestWithParam<AloneCase> {};
+
+// Entry 2 is edited in a modal run whose Apply is clicked once.
+TEST_P(MacAddrAlone, ChecksAgainstTheCallersEntriesAndWritesThroughIt) {
+    const AloneCase& c = GetParam();
+    UiTestSession ui;
+    StandInTable table;
+    table.accepted = c.accepted;
+    std::unique_ptr<TFM_MACAddr> d(new TFM_MACAddr(nullptr, &table));
+    table.dialog = d.get();
+    d->LA_Index->SetCaption("2");
+    d->Ed_MACAddr->SetText(c.typed);
+    ui.NextModal([&](TForm* f) {
+        d->Bt_Apply->Click();
+        if (f->ModalResult() == mrNone) f->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(d->ShowModal(), c.closed ? mrOk : mrCancel);
+    EXPECT_EQ(table.written, c.written);
+    EXPECT_EQ(ui.Boxes().Texts(), c.boxes);
+    EXPECT_EQ(d->Written, c.closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caller, MacAddrAlone,
+    ::testing::Values(
+        AloneCase{"NewMac", "112233445566", true, {"2:112233445566"}, {}, true},
+        AloneCase{"ItsOwnMacInLowerCase", "0050c2000002", true, {"2:0050c2000002"}, {}, true},
+        AloneCase{"AnotherEntrysMacInLowerCase",
+                  "000d0a1b2c3d",
+                  true,
+                  {},
+                  {"Reject: The MAC already exists "},
+                  false},
+        AloneCase{"RefusedWriteKeepsTheDialogOpen", "112233445566", false, {"2:112233445566"},
+                  {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
