@@ -225,7 +225,10 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner), alive_(std::make_shared<
 TMainForm::~TMainForm() {
     *alive_ = false;
     StopTimers();
-    // Requests wait for their replies here; nothing of ours runs any more.
+    // The requests give up on the replies still due: the window closes at
+    // once, also for a silent device, and without running the loop, which
+    // a program ending for a lost display may no longer run.
+    if (StatusRequest) StatusRequest->Abandon();
     delete ClientInfoRequest;
     ClientInfoRequest = nullptr;
     for (auto*& probe : Probes) {
@@ -377,6 +380,14 @@ void TMainForm::FormCreate(TObject*) {
         return;
     }
     ParseCommandLine();
+    if (TargetIP.empty()) {
+        // Switches are case-sensitive: "/i" or any other word names no device,
+        // and nothing is sent to whatever would answer for an empty address.
+        StopTimers();
+        ShowMessage(kNoAddressMessage);
+        Application->Terminate();
+        return;
+    }
 
     SetCaption(Caption() + " : " + TargetIP);
 

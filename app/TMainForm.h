@@ -101,6 +101,10 @@ public:
 
     // The device address from "/I".
     std::string TargetIP;
+    // Shown when parameters were given but none gave the device address.
+    static constexpr const char* kNoAddressMessage =
+        "No device address was given: start the module with /I followed by the "
+        "device's address, for example /I192.0.2.1.";
     // Version and protocol values as last stored by the start-up.
     std::string VersionText;
     std::string AuthProtocolText;

@@ -9,6 +9,11 @@ New_req2Edit::~New_req2Edit() {
     Shutdown();
 }
 
+void New_req2Edit::BeforeRead() {
+    rowNumber = 1;
+    QvSNMPRequest2Edits::BeforeRead();
+}
+
 void New_req2Edit::RowReceived() {
     if (!listView_) {
         RequestToControls(-1);

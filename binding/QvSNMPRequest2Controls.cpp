@@ -93,9 +93,10 @@ private:
 } // namespace
 
 namespace {
+// Never destroyed: a group freed late in an exit still leaves this list.
 std::vector<QvSNMPRequest2Controls*>& LiveGroups() {
-    static std::vector<QvSNMPRequest2Controls*> groups;
-    return groups;
+    static auto* const groups = new std::vector<QvSNMPRequest2Controls*>;
+    return *groups;
 }
 } // namespace
 

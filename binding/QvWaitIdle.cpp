@@ -9,6 +9,7 @@
 #include <QEventLoop>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -65,6 +66,7 @@ QvOrdinaryTimeout::QvOrdinaryTimeout(QvSNMPRequest& r)
 }
 
 QvOrdinaryTimeout::~QvOrdinaryTimeout() {
+    if (forgotten_) return;
     r_.Timeout = timeout_;
     r_.Retries = retries_;
 }
@@ -72,35 +74,29 @@ QvOrdinaryTimeout::~QvOrdinaryTimeout() {
 bool QvRereadFailedAndWait(const TWinControl* owner) {
     const std::vector<QvSNMPRequest2Controls*> again = QvSNMPRequest2Controls::FailedReads(owner);
     if (again.empty()) return true;
-    struct Saved {
-        QvSNMPRequest2Controls* group;
-        int timeout, retries;
+    const auto alive = [](const QvSNMPRequest2Controls* g) {
+        const auto& live = QvSNMPRequest2Controls::Live();
+        return std::find(live.begin(), live.end(), g) != live.end();
     };
-    std::vector<Saved> saved;
-    const std::uint32_t ordinary = QvOrdinaryBoundMs();
-    for (QvSNMPRequest2Controls* g : again) {
-        saved.push_back({g, g->request.Timeout, g->request.Retries});
-        if (QvReplyBoundMs(g->request) <= ordinary) continue;
-        g->request.Timeout = static_cast<int>(std::max<std::uint32_t>(ordinary / 10, 1));
-        g->request.Retries = 0;
-    }
+    std::vector<std::unique_ptr<QvOrdinaryTimeout>> bounds;
+    for (QvSNMPRequest2Controls* g : again)
+        bounds.push_back(std::make_unique<QvOrdinaryTimeout>(g->request));
     QvRereadFailed(owner);
-    auto reading = [owner] {
-        for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live())
-            if (g->owner == owner && g->ReadState() == QvReadState::Running) return true;
+    // Only the reads sent here are waited for and given up: another read of
+    // the form (a list walked on its own) keeps running to its own end.
+    auto reading = [&again, &alive] {
+        for (QvSNMPRequest2Controls* g : again)
+            if (alive(g) && g->ReadState() == QvReadState::Running) return true;
         return false;
     };
     // A walk is several exchanges: it gets a little more than one of them.
-    if (!QvWaitWhile(reading, 2 * ordinary)) {
-        for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live())
-            if (g->owner == owner && g->ReadState() == QvReadState::Running) g->GiveUp();
+    if (!QvWaitWhile(reading, 2 * QvOrdinaryBoundMs())) {
+        for (QvSNMPRequest2Controls* g : again)
+            if (alive(g) && g->ReadState() == QvReadState::Running) g->GiveUp();
     }
-    // A hook of a read may have deleted a group.
-    const auto& live = QvSNMPRequest2Controls::Live();
-    for (const Saved& s : saved)
-        if (std::find(live.begin(), live.end(), s.group) != live.end()) {
-            s.group->request.Timeout = s.timeout;
-            s.group->request.Retries = s.retries;
-        }
+    // A hook of a read may have deleted a group: its request is gone too.
+    for (size_t i = 0; i < again.size(); ++i)
+        if (!alive(again[i])) bounds[i]->Forget();
+    bounds.clear();
     return QvSNMPRequest2Controls::FailedReads(owner).empty();
 }

@@ -38,14 +38,18 @@ public:
     ~QvOrdinaryTimeout();
     QvOrdinaryTimeout(const QvOrdinaryTimeout&) = delete;
     QvOrdinaryTimeout& operator=(const QvOrdinaryTimeout&) = delete;
+    // The request went away first: nothing is put back.
+    void Forget() { forgotten_ = true; }
 
 private:
     QvSNMPRequest& r_;
     int timeout_, retries_;
+    bool forgotten_ = false;
 };
 
 // For a form without Refresh, before its Apply: reads again what failed,
 // each within one ordinary time-out, and waits for them (no user input, the
-// window painting); a read still out then is given up. True when no read of
-// the form failed then.
+// window painting); a read of these still out then is given up, and no other
+// read of the form is waited for or given up. True when no read of the form
+// failed then.
 bool QvRereadFailedAndWait(const TWinControl* owner);

@@ -33,6 +33,7 @@ struct QvWriteSequence::State {
         bool reread;
         std::string numbers;
         bool command;
+        bool goOn = false;
     };
     std::deque<Step> steps;
     Done done;
@@ -45,6 +46,10 @@ struct QvWriteSequence::State {
     // Groups switched to asynchronous for this run, with their own mode.
     std::vector<std::pair<QvSNMPRequest2Controls*, uint8_t>> modes;
     QvSNMPRequest2Controls* failedGroup = nullptr;
+    // Refused writes the run went on after, with the first one's failure.
+    std::vector<QvSNMPRequest2Controls*> refused;
+    std::vector<std::string> refusedLines;
+    QvSNMPError firstRefusal;
     int leftOut = 0;
     bool declined = false;
 };
@@ -82,6 +87,10 @@ void QvWriteSequence::AddCommand(QvSNMPRequest2Controls* group, bool reread,
     if (group) state_->steps.push_back({group, reread, numbers, true});
 }
 
+void QvWriteSequence::AddGoingOn(QvSNMPRequest2Controls* group, bool reread) {
+    if (group) state_->steps.push_back({group, reread, "", false, true});
+}
+
 void QvWriteSequence::SetShowFailure(bool show) { state_->showFailure = show; }
 void QvWriteSequence::SetBesideWindow(bool beside, TStatusBar* status) {
     state_->beside = beside;
@@ -90,6 +99,9 @@ void QvWriteSequence::SetBesideWindow(bool beside, TStatusBar* status) {
 
 bool QvWriteSequence::Running() const { return state_->running; }
 QvSNMPRequest2Controls* QvWriteSequence::FailedGroup() const { return state_->failedGroup; }
+const std::vector<QvSNMPRequest2Controls*>& QvWriteSequence::Refused() const {
+    return state_->refused;
+}
 int QvWriteSequence::LeftOut() const { return state_->leftOut; }
 bool QvWriteSequence::Declined() const { return state_->declined; }
 
@@ -121,6 +133,8 @@ bool QvWriteSequence::Start(Done done) {
     if (state_->running || state_->steps.empty()) return false;
     state_->done = std::move(done);
     state_->failedGroup = nullptr;
+    state_->refused.clear();
+    state_->refusedLines.clear();
     state_->leftOut = 0;
     state_->declined = false;
     state_->running = true;
@@ -209,6 +223,16 @@ void QvWriteSequence::Next(const std::shared_ptr<State>& s) {
     // Synchronous steps run in this loop; an asynchronous one continues from
     // its done closure.
     while (s->running) {
+        if (!s->refused.empty() && (s->steps.empty() || !s->steps.front().goOn)) {
+            // Every refused group is named in the one failure told.
+            QvSNMPError failure = s->firstRefusal;
+            std::string lines;
+            for (const std::string& l : s->refusedLines)
+                lines += (lines.empty() ? "" : "\n") + l;
+            failure.Message = lines;
+            Finish(s, false, failure, s->refused.front()->owner);
+            return;
+        }
         if (s->steps.empty()) {
             Finish(s, true, QvSNMPError{}, nullptr);
             return;
@@ -220,7 +244,9 @@ void QvWriteSequence::Next(const std::shared_ptr<State>& s) {
         std::weak_ptr<State> weak = s;
         QvSNMPDoneEvent previous = g->OnWriteDone;
         if (async) {
-            g->OnWriteDone = [weak, previous](QvSNMPRequest2Controls* sender, QvSNMPError* e) {
+            const bool goOn = step.goOn;
+            g->OnWriteDone = [weak, previous, goOn](QvSNMPRequest2Controls* sender,
+                                                    QvSNMPError* e) {
                 TWinControl* owner = sender->owner;
                 // Back to the form's own closure before anything runs: it
                 // may delete the group.
@@ -229,7 +255,7 @@ void QvWriteSequence::Next(const std::shared_ptr<State>& s) {
                 if (previous) previous(sender, e);
                 std::shared_ptr<State> st = weak.lock();
                 if (!st || !st->running) return;
-                if (result.Code != 0) {
+                if (result.Code != 0 && !GoOnAfter(st, sender, result, goOn)) {
                     st->failedGroup = sender;
                     Finish(st, false, result, owner);
                 } else {
@@ -266,10 +292,22 @@ void QvWriteSequence::Next(const std::shared_ptr<State>& s) {
                 failure.Code = -1;
             }
         }
-        if (failed) {
+        if (failed && !GoOnAfter(s, g, failure, step.goOn)) {
             s->failedGroup = g;
             Finish(s, false, failure, g->owner);
             return;
         }
     }
+}
+
+bool QvWriteSequence::GoOnAfter(const std::shared_ptr<State>& s, QvSNMPRequest2Controls* g,
+                                const QvSNMPError& failure, bool goOn) {
+    if (!goOn) return false;
+    if (s->refused.empty()) {
+        s->failedGroup = g;
+        s->firstRefusal = failure;
+    }
+    s->refused.push_back(g);
+    s->refusedLines.push_back(SettingsName(*g) + ": " + failure.Message);
+    return true;
 }

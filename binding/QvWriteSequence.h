@@ -33,6 +33,11 @@ public:
     // it is written even when its read failed.
     void AddCommand(QvSNMPRequest2Controls* group, bool reread = true,
                     const std::string& numbers = "");
+    // The same for a write whose refusal does not stop the next writes of
+    // the same kind: the run goes on, and stops before the next step added
+    // with Add or AddCommand (or at its end) as a failure that names every
+    // refused group.
+    void AddGoingOn(QvSNMPRequest2Controls* group, bool reread = true);
     // Whether the failure is shown in a box before done hears of it.
     void SetShowFailure(bool show);
     // Synchronous groups write asynchronously for the runs to come: the
@@ -59,6 +64,8 @@ public:
     static bool AnyRunning();
     // The group whose write ended the last run; null after a run that succeeded.
     QvSNMPRequest2Controls* FailedGroup() const;
+    // The groups added with AddGoingOn whose write the last run saw fail.
+    const std::vector<QvSNMPRequest2Controls*>& Refused() const;
     // How many groups the last Start left out because their read had failed.
     int LeftOut() const;
     // Whether the user answered No to the question of the last Start.
@@ -75,6 +82,9 @@ public:
 private:
     struct State;
     static void Next(const std::shared_ptr<State>& s);
+    // A refused step: the run goes on (true) or ends here.
+    static bool GoOnAfter(const std::shared_ptr<State>& s, QvSNMPRequest2Controls* g,
+                          const QvSNMPError& failure, bool goOn);
     bool ConstraintsHold() const;
     static void Finish(const std::shared_ptr<State>& s, bool ok, const QvSNMPError& failure,
                        TWinControl* owner);

@@ -1,5 +1,5 @@
 // Program entry: the application object, its title, the forms' openers, the
-// main window and the message loop.
+// main window and the message loop; then the forms go before the toolkit.
 #include "app/MainUnit.h"
 #include "app/TMainForm.h"
 #include "os/Path.h"
@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     os::SetCommandLine(argc, argv);
     os::EnsureRuntimeDir();
     QApplication app(argc, argv);
+    // A signal or a lost display ends the program as a close does.
+    Application->HandleEndings();
     try {
         Application->Initialize();
         Application->SetTitle(g_ModelName);
@@ -24,6 +26,6 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         Application->ShowException(e);
     }
-    delete MainForm;
+    Application->DestroyForms();
     return 0;
 }

@@ -26,10 +26,29 @@ lmr_wait_for_resting_lights() {
     echo "No status poll seen; the lights may be caught blinking" >&2
 }
 
+# Stops the module as the platform does (SIGTERM) and waits for it, at most
+# LMR_DEMO_STOP_SECONDS (then it is killed). Returns 0 when it ended cleanly,
+# else its exit status (128 + the signal for one that crashed or was killed).
+lmr_stop_module() {  # pid
+    local app=$1 status=0
+    kill -TERM "$app" 2>/dev/null || true
+    for _ in $(seq 1 $(( ${LMR_DEMO_STOP_SECONDS:-15} * 10 ))); do
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app" 2>/dev/null && kill -KILL "$app" 2>/dev/null
+    wait "$app" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "The module did not end cleanly when stopped (exit status $status)" >&2
+    fi
+    return "$status"
+}
+
 # Starts the command in the background, waits LMR_DEMO_SECONDS and a resting
-# moment of the lights, and writes a screenshot of the display to the file. A
-# module that has already ended (a crash at start) fails the demo with its
-# exit status (1 if that was 0).
+# moment of the lights, writes a screenshot of the display to the file, and
+# stops the module while its display still runs. A module that has already
+# ended (a crash at start) fails the demo with its exit status (1 if that was
+# 0), and so does one that does not end cleanly when stopped.
 lmr_screenshot_of_running() {  # file, command...
     local shot=$1; shift
     "$@" &
@@ -46,6 +65,7 @@ lmr_screenshot_of_running() {  # file, command...
     fi
     ${LMR_SCREENSHOT_COMMAND:-import -window root} "$shot"
     echo "Screenshot written to $shot"
+    lmr_stop_module "$app"
 }
 
 # Sourced (by the scripts' tests) it only defines the functions above.
@@ -60,7 +80,12 @@ cmake -S . -B build-demo -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-demo -j"$(nproc)" --target lmr7300ap lmr_sim
 
 exe=$PWD/build-demo/app/lmr7300ap
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+# The last started goes first: the module before its display and its device.
+stop_all() {
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+}
+cleanup() { stop_all; }
 trap cleanup EXIT
 
 args=()
@@ -68,7 +93,7 @@ if [ -x sim/run-sim.sh ]; then
     port=${LMR_SIM_PORT:-16161}
     state=$(mktemp -d "${TMPDIR:-/tmp}/lmr-demo.XXXXXX")
     cleanup() {
-        for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+        stop_all
         rm -rf "$state"
     }
     # --verbose: the log shows each poll (lmr_wait_for_resting_lights).

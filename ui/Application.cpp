@@ -8,14 +8,21 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QObject>
 #include <QPointer>
+#include <QSocketNotifier>
+#include <QWidget>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
@@ -37,15 +44,15 @@ TApplication::TApplication() : TComponent(nullptr) {
 }
 
 TApplication::~TApplication() {
-    // Forms left at program end are freed only while Qt still runs.
-    if (!QCoreApplication::instance()) {
-        // Kept reachable on purpose: their widgets cannot be freed any more.
-        static auto* const kept = new std::vector<TComponent*>;
-        while (ComponentCount() > 0) {
-            TComponent* c = Components(ComponentCount() - 1);
-            RemoveComponent(c);
-            kept->push_back(c);
-        }
+    // Forms still here outlived the program's teardown: the toolkit is gone,
+    // or an exit nobody planned is running the static destructors, in an
+    // order nobody chose. What the forms use may be gone already, so they are
+    // kept, reachable on purpose, and never freed.
+    static auto* const kept = new std::vector<TComponent*>;
+    while (ComponentCount() > 0) {
+        TComponent* c = Components(ComponentCount() - 1);
+        RemoveComponent(c);
+        kept->push_back(c);
     }
 }
 
@@ -70,6 +77,93 @@ void TApplication::Run() {
         throw;
     }
     LeaveLoop(&loop);
+}
+
+void TApplication::DestroyForms() {
+    // Forms opened from the main form may use it until they go.
+    for (;;) {
+        TComponent* last = nullptr;
+        for (int i = ComponentCount() - 1; i >= 0 && !last; --i)
+            if (Components(i) != mainForm_) last = Components(i);
+        if (!last) break;
+        delete last; // leaves our list as it goes
+    }
+    while (ComponentCount() > 0)
+        delete Components(ComponentCount() - 1);
+}
+
+namespace {
+
+// The self-pipe between the end signals and the loop.
+int g_endPipe[2] = {-1, -1};
+
+void OnEndSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    if (write(g_endPipe[1], &byte, 1) < 0) {
+        // Full already: the loop has been told.
+    }
+    errno = saved;
+}
+
+void EndOnRequest() {
+    Application->Terminate();
+    // Boxes and file dialogs run loops of their own: they end as cancelled.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+            dialog->reject();
+}
+
+// Runs first of all exit hooks, registered when the toolkit announces the
+// exit() it is about to make for a broken display connection.
+void FreeFormsAtExit() {
+    // A box shown by a form lives in the frame of the call that shows it,
+    // which never returns now: it must not go with its parent window.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog*>(w) && w->parentWidget()) w->setParent(nullptr);
+    Application->DestroyForms();
+}
+
+QtMessageHandler g_previousHandler = nullptr;
+bool g_exitHookSet = false;
+
+void WatchToolkitMessages(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    if (g_previousHandler) g_previousHandler(type, context, message);
+    // The display connection broke: the toolkit calls exit() right after
+    // this message, from inside the loop, and main's teardown never runs.
+    // A hook registered now runs before every static destructor.
+    if (!g_exitHookSet && message.contains(QLatin1String("connection broke"))) {
+        g_exitHookSet = true;
+        std::atexit(FreeFormsAtExit);
+    }
+}
+
+} // namespace
+
+void TApplication::HandleEndings() {
+    if (g_endPipe[0] >= 0 || !QCoreApplication::instance()) return;
+    if (pipe2(g_endPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_endPipe[0] = g_endPipe[1] = -1;
+    } else {
+        auto* notifier =
+            new QSocketNotifier(g_endPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, [] {
+            char buffer[16];
+            while (read(g_endPipe[0], buffer, sizeof buffer) > 0) {
+            }
+            EndOnRequest();
+        });
+        struct sigaction action {};
+        action.sa_handler = OnEndSignal;
+        sigemptyset(&action.sa_mask);
+        // A second signal takes the default way: a teardown that hangs can
+        // still be ended.
+        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        for (int sig : {SIGTERM, SIGINT, SIGHUP})
+            sigaction(sig, &action, nullptr);
+    }
+    g_previousHandler = qInstallMessageHandler(WatchToolkitMessages);
 }
 
 void TApplication::ProcessMessages() {

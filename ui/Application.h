@@ -35,6 +35,16 @@ public:
 
     // Shows the main form and runs the loop until it closes or Terminate.
     void Run();
+    // Frees every form the application owns, the main form last, while the
+    // toolkit and everything the forms use still live. The program calls it
+    // when its loop has ended.
+    void DestroyForms();
+    // The other ways a running program ends. SIGTERM, SIGINT and SIGHUP end
+    // every loop and cancel the open boxes, so that the program's ordinary
+    // teardown runs; a second signal ends it at once. When the toolkit ends
+    // the program because the display went away, the forms are freed first,
+    // before anything they use is gone. Call it once the toolkit runs.
+    void HandleEndings();
     // Handles every pending event and posted message, then returns.
     void ProcessMessages();
     // Ends every running loop (modal ones and the main one); a modal show

@@ -1,21 +1,63 @@
 #include "ui/StatusBar.h"
 
+#include "ui/Form.h"
 #include "ui/Strings.h"
 #include "ui/detail/Qt.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace lmrui;
+
+namespace {
+
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+// A bar never takes more lines than this, whatever it is told.
+constexpr int kMostLines = 6;
+
+} // namespace
 
 class StatusWidget : public QWidget {
 public:
     explicit StatusWidget(TStatusBar* bar) : bar_(bar) {}
     TStatusBar* Bar() const { return bar_; }
+
+    // Where each text is drawn, for a bar of the given height.
+    std::vector<std::pair<QRect, QString>> TextAreas(int h) const {
+        std::vector<std::pair<QRect, QString>> areas;
+        if (bar_->SimplePanel()) {
+            areas.emplace_back(QRect(4, 1, width() - 8, h - 1), Q(bar_->SimpleText()));
+            return areas;
+        }
+        int x = 0;
+        const int n = bar_->Panels().Count();
+        for (int i = 0; i < n; ++i) {
+            TStatusPanel* panel = bar_->Panels()[i];
+            const int w = i == n - 1 ? std::max(panel->Width(), width() - x) : panel->Width();
+            areas.emplace_back(QRect(x + 3, 2, w - 8, h - 3), Q(panel->Text()));
+            x += w;
+        }
+        return areas;
+    }
+
+    // Pixels the texts need beyond one line at the present width.
+    int ExtraHeight() const {
+        const QFontMetrics fm = fontMetrics();
+        int most = fm.height();
+        for (const auto& [r, text] : TextAreas(height())) {
+            if (text.isEmpty() || r.width() <= 0) continue;
+            most = std::max(most, fm.boundingRect(QRect(0, 0, r.width(), 1 << 20), kTextFlags,
+                                                  text).height());
+        }
+        return std::min(most, kMostLines * fm.lineSpacing()) - fm.height();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -23,24 +65,20 @@ protected:
         p.fillRect(rect(), palette().color(QPalette::Window));
         p.setPen(QColor(160, 160, 160));
         p.drawLine(0, 0, width(), 0);
-        p.setPen(palette().color(QPalette::WindowText));
-        if (bar_->SimplePanel()) {
-            p.drawText(rect().adjusted(4, 1, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                       Q(bar_->SimpleText()));
-            return;
-        }
-        int x = 0;
-        const int n = bar_->Panels().Count();
-        for (int i = 0; i < n; ++i) {
-            TStatusPanel* panel = bar_->Panels()[i];
-            const int w = i == n - 1 ? std::max(panel->Width(), width() - x) : panel->Width();
-            const QRect r(x, 2, w - 2, height() - 3);
-            p.setPen(QColor(160, 160, 160));
-            p.drawRect(r);
+        const bool panels = !bar_->SimplePanel();
+        for (const auto& [r, text] : TextAreas(height())) {
+            if (panels) {
+                p.setPen(QColor(160, 160, 160));
+                p.drawRect(r.adjusted(-3, 0, 3, 0));
+            }
             p.setPen(palette().color(QPalette::WindowText));
-            p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, Q(panel->Text()));
-            x += w;
+            p.drawText(r, kTextFlags, text);
         }
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        // A narrower or wider bar needs more or fewer lines.
+        if (e->size().width() != e->oldSize().width()) bar_->FitText();
     }
 
 private:
@@ -157,7 +195,23 @@ void TStatusBar::PanelChanged(TStatusPanel*, bool textWritten) {
 }
 
 void TStatusBar::Rebuild() {
+    FitText();
     Invalidate();
+}
+
+void TStatusBar::FitText() {
+    auto* w = dynamic_cast<StatusWidget*>(Widget());
+    // A hidden bar takes no room; one inside a panel has none to take.
+    auto* form = dynamic_cast<TForm*>(Parent());
+    if (!w || fitting_ || !Visible() || !form || Align() != alBottom) return;
+    const int delta = std::max(0, w->ExtraHeight()) - extra_;
+    if (delta == 0) return;
+    fitting_ = true;
+    extra_ += delta;
+    SetHeight(Height() + delta);
+    // The form grows below what it holds, so that nothing it shows is covered.
+    form->SetClientHeight(form->ClientHeight() + delta);
+    fitting_ = false;
 }
 
 std::string TStatusBar::ShownText() const {

@@ -1,7 +1,9 @@
 #pragma once
 // The status bar: either one simple text or a row of panels. Writing the
 // simple text switches the bar to simple mode so that it shows; writing a
-// panel's text switches it back to the panels.
+// panel's text switches it back to the panels. A text too long for its
+// width wraps onto more lines, and the bar at the foot of a form grows by
+// them, the form with it: what the bar says reads whole.
 #include "ui/Control.h"
 
 class TStatusBar;
@@ -63,7 +65,11 @@ private:
     friend class StatusWidget;
     void PanelChanged(TStatusPanel* panel, bool textWritten);
     void Rebuild();
+    // Grows or shrinks the bar (and its form) to the lines its text needs.
+    void FitText();
     std::unique_ptr<TStatusPanels> panels_;
     bool simplePanel_ = false;
     std::string simpleText_;
+    int extra_ = 0; // pixels grown for lines beyond the first
+    bool fitting_ = false;
 };

@@ -20,7 +20,6 @@ namespace {
 const char* const kColumns[] = {"Index",  "Client MAC Address", "Band", "Authentication",
                                 "Signal", "Power Saving Mode",  "SSID"};
 constexpr int kSsidColumn = 6;
-
 } // namespace
 
 void TClientInformation::RegisterOpener() {
@@ -135,9 +134,8 @@ void TClientInformation::FormCreate(TObject*) {
     ClientTableRequest->request.vars = QvSNMPVarList(
         WithSsid ? mib::clientTableSsidVars : mib::clientTableVars, MVT_UMV, 1);
     ClientTableRequest->request.vars.Name = "Client Table";
-    // Optional: firmware without the table is told nothing; a walk that
-    // did not answer is a failure, told, and Refresh detects again.
-    ClientTableRequest->probe = true;
+    // A walk that did not answer is a failure, told, and Refresh detects
+    // again; a table without rows is no station.
     ClientTableRequest->BindListView(ClientListView, false);
     // Nobody sees the walked table: fitting its columns to every row that
     // arrives would cost more the longer the list grows.
@@ -177,11 +175,8 @@ void TClientInformation::StartDetection() {
 }
 
 void TClientInformation::OnGetClientWritten(QvSNMPRequest2Controls*, QvSNMPError* error) {
-    // Firmware without a client list: nothing to tell, no station.
-    if (error->Code == QvNoSuchNameCode) {
-        EndOperation("");
-        return;
-    }
+    // Every refused or unanswered acquire is told: an empty list after it
+    // would read as "no stations".
     if (error->Code != 0) {
         EndOperation("Detect timed out!" + error->Message);
         return;
@@ -199,7 +194,7 @@ void TClientInformation::OnGetClientWritten(QvSNMPRequest2Controls*, QvSNMPError
 void TClientInformation::OnClientTableRead(QvSNMPRequest2Controls*, QvSNMPError* error) {
     Busy = false;
     Bt_Rfrsh->SetEnabled(true);
-    SetStatus(ClientTableRequest->ReadAbsent() ? "" : error->Message);
+    SetStatus(error->Message);
     if (error->Code == 0) FillClientList();
     NumOfRecord->SetCaption(ShownCount());
 }

@@ -855,8 +855,6 @@ void TFM_DHCP::Bt_RfrshClick(TObject*) {
     StaticPoolRequest->Read();
     ReadStaticLists();
     // Every other group whose read failed is asked again too.
-    for (New_req2Edit* list : {CurrentDynamicRequest.get(), CurrentStaticRequest.get()})
-        if (list && list->ReadFailed()) list->rowNumber = 1;
     if (QvRereadFailed(this) == 0) return;
     FollowReads();
 }

@@ -17,6 +17,8 @@
 #include "ui/Timer.h"
 #include "ui/Widgets.h"
 
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -248,7 +250,13 @@ std::string TLogForm::ReadOutcome(const std::string& okText) const {
 }
 
 void TLogForm::GetBtnClick(TObject* sender) {
-    if (ServerFailed() || getWrites_.Running() || awaiting_) return;
+    if (ServerFailed()) return;
+    // A click while the log is still on its way is not lost: the device is
+    // asked again once this request has ended.
+    if (getWrites_.Running() || awaiting_) {
+        if (sender != this) getAgain_ = true;
+        return;
+    }
     StatusBar1->Panels()[0]->SetText("Refresh...!");
     // A click asks again for what could not be read, so that its outcome
     // speaks of the device as it is now.
@@ -303,6 +311,13 @@ void TLogForm::Finish(bool loaded) {
     // No success after a read that failed: its failure stays in sight.
     StatusBar1->Panels()[0]->SetText(loaded ? ReadOutcome("Get OK.") : "Get fail.");
     SetBtn->SetEnabled(true);
+    if (!getAgain_) return;
+    // From the loop: this may be the end of the very write it would start.
+    QTimer::singleShot(0, Widget(), [this] {
+        if (!getAgain_) return;
+        getAgain_ = false;
+        GetBtnClick(GetBtn);
+    });
 }
 
 void TLogForm::Timer1Timer(TObject*) {

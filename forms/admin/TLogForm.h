@@ -69,7 +69,8 @@ public:
     std::string LogFilePath() const;
     // The server could not be started: the form is not to be shown.
     bool ServerFailed() const { return Transfer.Failed(); }
-    bool Awaiting() const { return awaiting_; }
+    // The log is on its way, or a Get Log clicked meanwhile is still to go.
+    bool Awaiting() const { return awaiting_ || getAgain_; }
 
 private:
     void Finish(bool loaded);
@@ -79,6 +80,8 @@ private:
     void LayoutList();
     QvWriteSequence getWrites_, clearWrites_;
     bool awaiting_ = false;
+    // Get Log was clicked while a request was out: it goes when that ends.
+    bool getAgain_ = false;
     // The opening's read timed out: the device is taken as silent.
     bool silentAtOpening_ = false;
     static constexpr const char* NotReadText =

@@ -219,7 +219,8 @@ void TFM_Performace::Relayout() {
     PC_Performace->SetHeight(bottom + 36);
     Bt_Apply_a->SetTop(PC_Performace->Top() + PC_Performace->Height() + 8);
     Bt_Refresh_a->SetTop(Bt_Apply_a->Top());
-    SetClientHeight(Bt_Apply_a->Top() + Bt_Apply_a->Height() + 30);
+    // The status bar may have grown for a long text already.
+    SetClientHeight(Bt_Apply_a->Top() + Bt_Apply_a->Height() + 11 + StatusBar->Height());
 }
 
 // --- opening -----------------------------------------------------------------------

@@ -2102,9 +2102,18 @@ void TFM_Wirless::StartFullWrite(std::vector<QvSNMPRequest2Edits*> writes) {
     std::vector<QvSNMPRequest2Edits*> settings = writes;
     std::erase(settings, req2WdsCons.get());
     changesSomething_ = WritesChangeSomething(settings);
+    // The mode, the SSID, Super G, the repeater, the radio and the security
+    // are each written whatever became of the one before; a refusal among
+    // them stops the Apply before the writes that follow them.
+    const std::vector<QvSNMPRequest2Edits*> eachRegardless = {
+        req2ApMode.get(), req2SSID.get(),     req2SuperG.get(),     req2Repeater.get(),
+        req2Radio.get(),  req2Security.get(), req2Passphrase.get(), req2Radius.get()};
     for (auto* g : writes) {
         if (g == req2WdsCons.get())
             sequence_.AddCommand(g);
+        else if (std::find(eachRegardless.begin(), eachRegardless.end(), g) !=
+                 eachRegardless.end())
+            sequence_.AddGoingOn(g);
         else
             sequence_.Add(g);
     }
@@ -2210,9 +2219,16 @@ void TFM_Wirless::ApplyDone(bool ok, bool wdsMode) {
             MacEditRule();
             return;
         }
-        if (failed == req2ApMode.get()) Warn("req2ApMode set faild.", "Warning");
-        if (failed && (failed == req2Security.get() || failed == req2Passphrase.get() ||
-                       failed == req2Radius.get()))
+        std::vector<QvSNMPRequest2Controls*> refused = sequence_.Refused();
+        if (refused.empty()) refused.push_back(failed);
+        const auto refusedAny = [&refused](std::initializer_list<QvSNMPRequest2Controls*> gs) {
+            for (QvSNMPRequest2Controls* g : gs)
+                if (g && std::find(refused.begin(), refused.end(), g) != refused.end())
+                    return true;
+            return false;
+        };
+        if (refusedAny({req2ApMode.get()})) Warn("req2ApMode set faild.", "Warning");
+        if (refusedAny({req2Security.get(), req2Passphrase.get(), req2Radius.get()}))
             Warn("SelectToset set faild.", "Warning");
         StatusBar->SetSimpleText("Setting error!");
         surveyAllowed = true;

@@ -473,13 +473,16 @@ struct Conn;
 
 // One exchange the library knows about (a request or an engine-id probe).
 struct Exchange {
+    // Also what the library carries for its send. A request sent again
+    // under a new engine id takes a new number: its first send stays in the
+    // library until that times out, and what the library says of it then
+    // finds no exchange.
     uint64_t id = 0;
     Conn* conn = nullptr;
-    // Sends of this exchange: a request sent again under a new engine id
-    // leaves its first send in the library until that times out, and what
-    // the library says about it then must not end the exchange.
-    unsigned sends = 0;
     bool probe = false;
+    // Sent again once under a newly found engine id; a second report of an
+    // unknown engine id ends it.
+    bool resent = false;
     bool sync = false;
     bool finished = false;
     int reason = 0;
@@ -489,26 +492,9 @@ struct Exchange {
     Completion done;
 };
 
-// What the library carries for one send of an exchange: its id and which
-// send it is.
-constexpr unsigned kSendBits = 4;
-void* SendTag(Exchange* ex) {
-    ++ex->sends;
-    return reinterpret_cast<void*>(
-        static_cast<uintptr_t>((ex->id << kSendBits) | (ex->sends & ((1u << kSendBits) - 1))));
+void* SendTag(const Exchange* ex) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(ex->id));
 }
-uint64_t ExchangeOfTag(uint64_t tag) {
-    return tag >> kSendBits;
-}
-bool IsLatestSend(const Exchange& ex, uint64_t tag) {
-    return (tag & ((1u << kSendBits) - 1)) == (ex.sends & ((1u << kSendBits) - 1));
-}
-
-// A request waiting for its agent's engine id to be discovered.
-struct Waiting {
-    uint64_t id;
-    Pdu pdu;
-};
 
 // One library session per agent address and protocol family.
 struct Conn {
@@ -521,14 +507,14 @@ struct Conn {
     // under another one (a replaced or reset unit).
     bool engineIdRefused = false;
     bool discovering = false;
-    std::vector<Waiting> waiting;
+    std::vector<uint64_t> waiting; // requests waiting for the engine id
     bool answered = false;
     std::string installedUser; // credentials installed for engineId
 };
 
 // What the library's callback saw, kept until the library has returned.
 struct Arrival {
-    uint64_t id; // the send's tag
+    uint64_t id; // the exchange's number when it was sent
     int reason;
     Pdu reply;
     std::string securityEngineId;
@@ -558,6 +544,7 @@ struct Session::Impl {
     void Finish(Exchange* ex, int reason);
     void ForgetEngine(Conn* c);
     void Rediscover(Conn* c);
+    void Renumber(Exchange* ex);
     void NoteUnknownEngineIdReport(Conn* c, int fd);
     int NextTimeoutMs() const;
     std::vector<u_char> datagram; // room for a peeked datagram
@@ -846,7 +833,7 @@ int Session::Impl::Submit(const Target& t, const Pdu& pdu, Completion done, bool
             status = StartProbe(c, t);
             if (status != kOk) return status;
         }
-        c->waiting.push_back({ex->id, pdu});
+        c->waiting.push_back(ex->id);
     } else {
         status = Launch(ex.get(), pdu);
         if (status != kOk) return status;
@@ -875,24 +862,39 @@ void Session::Impl::ForgetEngine(Conn* c) {
 
 // The agent does not know the engine id we used: it came back under another
 // (a replaced or reset unit). Its new id is discovered as for a new agent
-// (RFC 3414 section 4) and every request still out to it is sent again,
-// instead of waiting for each to time out.
+// (RFC 3414 section 4) and every request to it that is still unanswered is
+// sent again, instead of waiting for each to time out. A request is sent again
+// once: an agent that reports our new id unknown too ends it with that report.
 void Session::Impl::Rediscover(Conn* c) {
     c->engineIdRefused = false;
-    if (c->engineId.empty() || c->discovering) return;
-    ForgetEngine(c);
-    std::vector<Exchange*> out;
-    for (auto& [id, ex] : exchanges)
-        if (ex->conn == c && !ex->probe && !ex->finished) out.push_back(ex.get());
-    if (out.empty()) return;
-    const int status = StartProbe(c, out.front()->target);
-    for (Exchange* ex : out) {
-        ++ex->sends; // what the library still says of the first send is stale
+    if (c->discovering) return;
+    // A time-out in the same pump may have dropped the id already.
+    if (!c->engineId.empty()) ForgetEngine(c);
+    std::vector<Exchange*> again;
+    for (auto& [id, ex] : exchanges) {
+        if (ex->conn != c || ex->probe || ex->finished) continue;
+        if (ex->resent)
+            Finish(ex.get(), kUsmUnknownEngineId);
+        else
+            again.push_back(ex.get());
+    }
+    if (again.empty()) return;
+    const int status = StartProbe(c, again.front()->target);
+    for (Exchange* ex : again) {
+        Renumber(ex);
+        ex->resent = true;
         if (status == kOk)
-            c->waiting.push_back({ex->id, ex->request});
+            c->waiting.push_back(ex->id);
         else
             Finish(ex, status);
     }
+}
+
+void Session::Impl::Renumber(Exchange* ex) {
+    auto node = exchanges.extract(ex->id);
+    ex->id = nextId++;
+    node.key() = ex->id;
+    exchanges.insert(std::move(node));
 }
 
 // Looks at the datagram waiting on the agent's socket before the library
@@ -919,13 +921,12 @@ void Session::Impl::Finish(Exchange* ex, int reason) {
 
 // Turns what the callback copied into finished exchanges; runs no user code.
 void Session::Impl::Digest() {
-    for (auto& [k, c] : conns)
-        if (c->engineIdRefused) Rediscover(c.get());
+    // Every answer that came is taken before any request is sent again.
     while (!arrivals.empty()) {
         Arrival a = std::move(arrivals.front());
         arrivals.pop_front();
-        auto it = exchanges.find(ExchangeOfTag(a.id));
-        if (it == exchanges.end() || !IsLatestSend(*it->second, a.id)) continue;
+        auto it = exchanges.find(a.id);
+        if (it == exchanges.end()) continue;
         if (a.provisional) {
             bool followed = false;
             for (const Arrival& later : arrivals)
@@ -935,7 +936,7 @@ void Session::Impl::Digest() {
         Exchange* ex = it->second.get();
         Conn* c = ex->conn;
         if (ex->probe) {
-            std::vector<Waiting> waiting;
+            std::vector<uint64_t> waiting;
             waiting.swap(c->waiting);
             c->discovering = false;
             exchanges.erase(it);
@@ -951,11 +952,12 @@ void Session::Impl::Digest() {
                 s->securityEngineIDLen = c->engineId.size();
                 c->installedUser.clear();
             }
-            for (Waiting& w : waiting) {
-                auto wit = exchanges.find(w.id);
+            for (uint64_t id : waiting) {
+                auto wit = exchanges.find(id);
                 if (wit == exchanges.end()) continue;
-                int st = failure != kOk ? failure : Launch(wit->second.get(), w.pdu);
-                if (st != kOk) Finish(wit->second.get(), st);
+                Exchange* w = wit->second.get();
+                int st = failure != kOk ? failure : Launch(w, w->request);
+                if (st != kOk) Finish(w, st);
             }
             continue;
         }
@@ -970,6 +972,8 @@ void Session::Impl::Digest() {
         ex->reply = std::move(a.reply);
         Finish(ex, a.reason);
     }
+    for (auto& [k, c] : conns)
+        if (c->engineIdRefused) Rediscover(c.get());
 }
 
 int Session::Impl::NextTimeoutMs() const {
@@ -1060,7 +1064,7 @@ int Session::Send(const Target& target, const Pdu& pdu, Pdu* reply) {
     }
     int reason = ex->reason;
     if (reply) *reply = std::move(ex->reply);
-    d->exchanges.erase(id);
+    d->exchanges.erase(ex->id); // its number changes when it is sent again
     return reason;
 }
 

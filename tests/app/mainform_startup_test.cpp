@@ -263,6 +263,40 @@ TEST_F(Startup, WithoutArgumentsRefusesAndSendsNothing) {
         EXPECT_EQ(p, nullptr);
 }
 
+// Parameters that name no device: switches are case-sensitive, so "/i" is
+// none, and neither is any other word. The user is told to give "/I", and
+// nothing reaches the port the file under the empty address names.
+TEST_F(Startup, WithoutADeviceAddressRefusesAndSendsNothing) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"/i127.0.0.1", "/Rtarnok"}, {"--help"}, {"/Rtarnok"}, {"/I", "/Rtarnok"}, {"127.0.0.1"}};
+    lmrtest::SilentPort agent;
+    ASSERT_TRUE(agent.ok());
+    WriteConfig("", {"AgentPort=" + std::to_string(agent.port())});
+    for (const auto& args : cases) {
+        std::string line;
+        for (const auto& a : args)
+            line += a + " ";
+        SCOPED_TRACE(line);
+        ui.Boxes().Clear();
+        Application->ResetTerminated();
+        TMainForm* f = Start(args);
+        ASSERT_EQ(ui.Boxes().Count(), 1);
+        EXPECT_EQ(ui.Boxes().Last().kind, BoxKind::Message);
+        EXPECT_EQ(ui.Boxes().Last().text, TMainForm::kNoAddressMessage);
+        EXPECT_NE(ui.Boxes().Last().text.find("/I"), std::string::npos);
+        EXPECT_TRUE(Application->Terminated());
+        EXPECT_FALSE(f->LedStatus->Enabled());
+        EXPECT_FALSE(f->LedBlink->Enabled());
+        EXPECT_FALSE(f->Timer1->Enabled());
+        EXPECT_EQ(f->Caption(), "LMR-7300AP");
+        EXPECT_EQ(f->StatusRequest, nullptr);
+        for (auto* p : f->Probes)
+            EXPECT_EQ(p, nullptr);
+        Pump([] { return false; }, 200);
+        EXPECT_EQ(agent.received(), 0);
+    }
+}
+
 TEST_F(Startup, AnswersFillTheFieldsAndTheIndicators) {
     lmrtest::SimDevice& dev = lmrtest::SimDevice::shared();
     ASSERT_TRUE(dev.running()) << dev.error();

@@ -69,11 +69,21 @@ TEST_F(Numbered, ListsUsedEntriesNumberedInWalkOrder) {
     EXPECT_EQ(group->rowNumber, 3);
     EXPECT_EQ(group->rowsRead, 32); // every row was delivered, most dropped
 
-    // Without a reset the numbering goes on; with one it starts again.
+    // A list read again, whoever reads it, is numbered afresh.
     group->Read();
-    EXPECT_EQ(Rows(lv), (Rows_{"3 0050C2A1B203 1", "4 0050C2A1B207 1"}));
-    group->rowNumber = 1;
+    EXPECT_EQ(Rows(lv), (Rows_{"1 0050C2A1B203 1", "2 0050C2A1B207 1"}));
+    group->rowNumber = 7;
     group->Read();
+    EXPECT_EQ(Rows(lv), (Rows_{"1 0050C2A1B203 1", "2 0050C2A1B207 1"}));
+    // A walk that failed half-way, read again as a form's Apply does.
+    group->request.Timeout = 50;
+    group->request.Retries = 0;
+    ASSERT_TRUE(device->fault(MACS ".2.5", "timeout", "next", 1500));
+    group->Read();
+    ASSERT_TRUE(group->ReadFailed());
+    ASSERT_TRUE(device->clearFaults());
+    EXPECT_EQ(QvRereadFailed(form), 1);
+    EXPECT_TRUE(group->ReadSucceeded());
     EXPECT_EQ(Rows(lv), (Rows_{"1 0050C2A1B203 1", "2 0050C2A1B207 1"}));
 
     // The selected row hands over its number, not the device's index.

@@ -243,6 +243,34 @@ TEST_F(ReadRule, ReadAgainBeforeApplyTakesBackWhatNowAnswers) {
     EXPECT_EQ(edit->Text(), "LMR-7300AP");
 }
 
+// The read before an Apply waits only for the reads it sent: another read of
+// the form still out (a list walked on its own, a slow answer) is neither
+// waited for nor given up, and ends with the device's answer.
+TEST_F(ReadRule, ReadAgainBeforeApplyLeavesOtherReadsAlone) {
+    QvSNMPRequest2Edits* failed = Group(kLocation, SVT_SV, 1);
+    QvSNMPRequest2Edits* slow = Group(kSettings, SVT_SV, 1);
+    auto* edit = new TEdit(form);
+    slow->AssociateEdits(0, "%s", edit);
+    ASSERT_TRUE(dev.fault("system.6.0", "noSuchName", "get"));
+    ReadToEnd(failed);
+    ASSERT_TRUE(failed->ReadFailed());
+    ASSERT_TRUE(dev.clearFaults());
+    // The device holds the slow answer (and the re-read's behind it) past
+    // the re-read's whole bound.
+    const std::uint32_t bound = 2 * QvOrdinaryBoundMs();
+    slow->request.Timeout = static_cast<int>((bound + 3000) / 10);
+    slow->request.Retries = 0;
+    ASSERT_TRUE(dev.fault("system.5.0", "timeout", "get", static_cast<int>(bound + 1000)));
+    slow->Read();
+    ASSERT_EQ(slow->ReadState(), QvReadState::Running);
+    EXPECT_FALSE(QvRereadFailedAndWait(form));
+    EXPECT_TRUE(failed->ReadFailed());
+    EXPECT_EQ(slow->ReadState(), QvReadState::Running);
+    EXPECT_TRUE(WaitWhileBusy(*slow, bound + 4000));
+    EXPECT_TRUE(slow->ReadSucceeded()) << slow->LastReadFailure().Message;
+    EXPECT_EQ(edit->Text(), "LMR-7300AP");
+}
+
 // A form that says "Get OK!" after its reads says the failure instead when
 // one of them failed, whichever group read last.
 TEST_F(ReadRule, ASuccessTextDoesNotHideAFailure) {

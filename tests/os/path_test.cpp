@@ -171,8 +171,24 @@ std::string LabelOf(const LinesCase& c) {
     return std::string(c.content);
 }
 
+// Printed escaped: the text becomes part of the test's name, which stays
+// printable ASCII.
 void PrintTo(const LinesCase& c, std::ostream* os) {
-    *os << LabelOf(c);
+    static const char digits[] = "0123456789ABCDEF";
+    for (unsigned char ch : LabelOf(c)) {
+        if (ch == '\n')
+            *os << "\\n";
+        else if (ch == '\r')
+            *os << "\\r";
+        else if (ch == '\t')
+            *os << "\\t";
+        else if (ch == '\\')
+            *os << "\\\\";
+        else if (ch >= 0x20 && ch < 0x7F)
+            *os << static_cast<char>(ch);
+        else
+            *os << "\\x" << digits[ch >> 4] << digits[ch & 0xF];
+    }
 }
 
 class LinesTest : public ::testing::TestWithParam<LinesCase> {};

@@ -1,6 +1,8 @@
 // The set-up scripts, run by bash against fake package tools in a folder of
-// their own: the service policy file never outlives the install, and the demo
-// fails when the module has already ended.
+// their own: neither the service policy file nor a service the install
+// enabled outlives the install, apt-get asks nothing also through sudo, and
+// the demo fails when the module has already ended or does not end cleanly when
+// stopped.
 #include "support/TempDir.h"
 
 #include <QProcess>
@@ -73,6 +75,7 @@ struct DepsRow {
     const char* apt;   // what the fake apt-get does: ok, fail-update, fail-install, term
     bool preexisting;  // a policy file was there before
     bool succeeds;
+    bool installRan;   // the install began, and enabled two services
 };
 
 void PrintTo(const DepsRow& row, std::ostream* os) {
@@ -86,9 +89,26 @@ protected:
         dir.mkdir("bin");
         WriteTool(dir, "dpkg-query", "exit 1\n"); // nothing is installed
         WriteTool(dir, "sudo", "exec \"$@\"\n");
-        // Records whether the policy file was in place while packages went in.
+        // The service tools note what they are asked to do.
+        WriteTool(dir, "systemctl", "echo \"systemctl $*\" >> \"$SVC_LOG\"\n");
+        WriteTool(dir, "update-rc.d", "echo \"update-rc.d $*\" >> \"$SVC_LOG\"\n");
+        // A system with one systemd unit and one SysV service enabled.
+        for (const char* sub : {"root/etc/systemd/system/multi-user.target.wants",
+                                "root/etc/rc2.d", "root/etc/rc3.d"})
+            std::filesystem::create_directories(dir.file(sub));
+        dir.write("root/etc/systemd/system/multi-user.target.wants/kept.service", "");
+        dir.write("root/etc/rc2.d/S01oldsvc", "");
+        // Records whether the policy file was in place while packages went in;
+        // the install enables a unit and a SysV service, as snmpd and
+        // tftpd-hpa do, before it ends however it ends.
         WriteTool(dir, "apt-get",
                   "cat \"$LMR_POLICY_RC\" >> \"$APT_LOG\" 2>/dev/null || echo none >> \"$APT_LOG\"\n"
+                  "if [ \"$1\" = install ]; then\n"
+                  "  w=\"$LMR_SYSTEM_ROOT/etc/systemd/system/multi-user.target.wants\"\n"
+                  "  : > \"$w/snmpd.service\"; : > \"$w/kept.service\"\n"
+                  "  : > \"$LMR_SYSTEM_ROOT/etc/rc2.d/S01tftpd-hpa\"\n"
+                  "  : > \"$LMR_SYSTEM_ROOT/etc/rc3.d/S01tftpd-hpa\"\n"
+                  "fi\n"
                   "case \"$FAKE_APT:$1\" in\n"
                   "  fail-update:update) exit 100 ;;\n"
                   "  fail-install:install) exit 100 ;;\n"
@@ -97,12 +117,13 @@ protected:
                   "exit 0\n");
         policy = dir.file("policy-rc.d");
         log = dir.file("apt.log");
+        services = dir.file("services.log");
     }
     TempDir dir{"deps"};
-    std::string policy, log;
+    std::string policy, log, services;
 };
 
-TEST_P(DepsTest, PolicyFileNeverOutlivesTheInstall) {
+TEST_P(DepsTest, LeavesNoPolicyFileAndNoNewServiceBehind) {
     const DepsRow& row = GetParam();
     if (row.preexisting) dir.write("policy-rc.d", "site policy\n");
     const std::string script = "set -euo pipefail\n"
@@ -114,6 +135,8 @@ TEST_P(DepsTest, PolicyFileNeverOutlivesTheInstall) {
     BashRun r = RunBash(dir, script,
                     {{"LMR_POLICY_RC", QString::fromStdString(policy)},
                      {"APT_LOG", QString::fromStdString(log)},
+                     {"LMR_SYSTEM_ROOT", QString::fromStdString(dir.file("root"))},
+                     {"SVC_LOG", QString::fromStdString(services)},
                      {"FAKE_APT", row.apt}});
     ASSERT_TRUE(r.finished) << r.output;
     const bool ok = !r.crashed && r.exitCode == 0;
@@ -131,17 +154,26 @@ TEST_P(DepsTest, PolicyFileNeverOutlivesTheInstall) {
         EXPECT_EQ(Slurp(log).value_or("").rfind("#!/bin/sh\nexit 101\n", 0), 0u)
             << Slurp(log).value_or("");
     }
+    // What the install enabled is disabled for the next boot, both ways;
+    // what was enabled before is left alone.
+    EXPECT_EQ(Slurp(services).value_or(""),
+              row.installRan ? "systemctl disable --quiet snmpd\n"
+                               "update-rc.d snmpd disable\n"
+                               "systemctl disable --quiet tftpd-hpa\n"
+                               "update-rc.d tftpd-hpa disable\n"
+                             : "")
+        << r.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Installs, DepsTest,
-    ::testing::Values(DepsRow{"Success", "ok", false, true},
-                      DepsRow{"FailedUpdate", "fail-update", false, false},
-                      DepsRow{"FailedInstall", "fail-install", false, false},
-                      DepsRow{"Terminated", "term", false, false},
-                      DepsRow{"PreexistingOnSuccess", "ok", true, true},
-                      DepsRow{"PreexistingOnFailure", "fail-install", true, false},
-                      DepsRow{"PreexistingOnTermination", "term", true, false}),
+    ::testing::Values(DepsRow{"Success", "ok", false, true, true},
+                      DepsRow{"FailedUpdate", "fail-update", false, false, false},
+                      DepsRow{"FailedInstall", "fail-install", false, false, true},
+                      DepsRow{"Terminated", "term", false, false, true},
+                      DepsRow{"PreexistingOnSuccess", "ok", true, true, true},
+                      DepsRow{"PreexistingOnFailure", "fail-install", true, false, true},
+                      DepsRow{"PreexistingOnTermination", "term", true, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DepsNothingMissingTest, NoPackageToolRuns) {
@@ -155,6 +187,28 @@ TEST(DepsNothingMissingTest, NoPackageToolRuns) {
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "done\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("policy-rc.d")));
+}
+
+// For a normal user the install runs through sudo, which resets the
+// environment: apt-get must still run without questions.
+TEST(DepsSudoTest, AptGetRunsNoninteractiveThroughSudo) {
+    TempDir dir{"deps"};
+    dir.mkdir("bin");
+    dir.mkdir("root");
+    const std::string log = dir.file("apt.log");
+    WriteTool(dir, "dpkg-query", "exit 1\n");
+    WriteTool(dir, "id", "echo 1000\n");
+    WriteTool(dir, "sudo", "unset DEBIAN_FRONTEND\nexec \"$@\"\n");
+    WriteTool(dir, "apt-get", "echo \"$1 ${DEBIAN_FRONTEND:-unset}\" >> \"$APT_LOG\"\n");
+    BashRun r = RunBash(dir, "set -euo pipefail\n. \"$LMR_SCRIPTS/deps.sh\"\nlmr_install_deps\n",
+                        {{"LMR_POLICY_RC", QString::fromStdString(dir.file("policy-rc.d"))},
+                         {"LMR_SYSTEM_ROOT", QString::fromStdString(dir.file("root"))},
+                         {"APT_LOG", QString::fromStdString(log)}});
+    ASSERT_TRUE(r.finished) << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Slurp(log).value_or(""), "update noninteractive\ninstall noninteractive\n")
+        << r.output;
     EXPECT_FALSE(std::filesystem::exists(dir.file("policy-rc.d")));
 }
 
@@ -196,13 +250,21 @@ TEST_P(DemoTest, ScreenshotOnlyOfARunningModule) {
     EXPECT_EQ(std::filesystem::exists(shot), row.screenshot) << r.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, DemoTest,
-                         ::testing::Values(DemoRow{"StillRunning", "sleep 30", 0, true},
-                                           DemoRow{"CrashedAtStart", "sh -c 'exit 3'", 3, false},
-                                           DemoRow{"AbortedAtStart", "sh -c 'kill -SEGV $$'",
-                                                   128 + 11, false},
-                                           DemoRow{"EndedCleanly", "true", 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// After the screenshot the module is stopped as the platform does it, with
+// SIGTERM, and must end cleanly.
+INSTANTIATE_TEST_SUITE_P(
+    Modules, DemoTest,
+    ::testing::Values(
+        DemoRow{"StillRunningAndStopsCleanly",
+                "sh -c 'sleep 30 & s=$!; trap \"kill $s; exit 0\" TERM; wait'", 0, true},
+        DemoRow{"CrashesWhenStopped",
+                "sh -c 'sleep 30 & s=$!; trap \"kill $s; kill -SEGV $$\" TERM; wait'", 128 + 11,
+                true},
+        DemoRow{"EndedByTheStopSignal", "sleep 30", 128 + 15, true},
+        DemoRow{"CrashedAtStart", "sh -c 'exit 3'", 3, false},
+        DemoRow{"AbortedAtStart", "sh -c 'kill -SEGV $$'", 128 + 11, false},
+        DemoRow{"EndedCleanly", "true", 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The screenshot waits for a resting moment of the lights: past the blink
 // that follows the next status poll the simulator logs, or, when no poll
@@ -251,12 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RestRow{"AfterTheNextPoll",
                 "sleep 0.8; echo \"lmr-sim: get .1.3.6.1.2.1.1.1.0  \" >> \"$LMR_DEMO_SIM_LOG\"; "
-                "exec sleep 30",
+                "sleep 30 & s=$!; trap \"kill $s; exit 0\" TERM; wait",
                 "2\n"},
         // Other objects' gets are no poll.
         RestRow{
             "NoPollWithinTheBound",
-            "echo \"lmr-sim: get .1.3.6.1.2.1.1.5.0  \" >> \"$LMR_DEMO_SIM_LOG\"; exec sleep 30",
+            "echo \"lmr-sim: get .1.3.6.1.2.1.1.5.0  \" >> \"$LMR_DEMO_SIM_LOG\"; sleep 30 & s=$!; trap \"kill $s; exit 0\" TERM; wait",
             "1\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

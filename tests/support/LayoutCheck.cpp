@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <tuple>
@@ -126,6 +128,45 @@ void CheckText(const TControl* c, const LayoutOptions& options, std::vector<std:
             faults.push_back(NameOf(c) + " \"" + c->Caption() + "\" needs " +
                              std::to_string(lines) + " pixels of height, has " +
                              std::to_string(l->height()));
+    }
+}
+
+// What a status bar says reads whole: each text, wrapped at the width it is
+// drawn in, lies within the bar.
+void CheckStatusBar(const TStatusBar* bar, std::vector<std::string>& faults) {
+    const QWidget* w = bar->Widget();
+    std::vector<std::pair<int, std::string>> texts; // the room across, the text
+    if (bar->SimplePanel()) {
+        texts.emplace_back(w->width() - 8, bar->SimpleText());
+    } else {
+        const int n = bar->Panels().Count();
+        for (int i = 0, x = 0; i < n; ++i) {
+            const TStatusPanel* panel = bar->Panels()[i];
+            const int width = i == n - 1 ? std::max(panel->Width(), w->width() - x) : panel->Width();
+            texts.emplace_back(width - 8, panel->Text());
+            x += width;
+        }
+    }
+    const QFontMetrics fm = w->fontMetrics();
+    for (const auto& [room, text] : texts) {
+        if (text.empty()) continue;
+        const QRect need = fm.boundingRect(QRect(0, 0, std::max(1, room), 1 << 20),
+                                           Qt::AlignLeft | Qt::TextWordWrap, QString::fromStdString(text));
+        if (need.width() > room || need.height() > w->height() - 1)
+            faults.push_back(NameOf(bar) + " \"" + text + "\" needs " +
+                             std::to_string(need.width()) + "x" + std::to_string(need.height()) +
+                             " pixels, has " + std::to_string(room) + "x" +
+                             std::to_string(w->height() - 1));
+    }
+}
+
+void CollectStatusFaults(const TWinControl& parent, const QWidget* top,
+                         std::vector<std::string>& faults) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        const TControl* c = parent.Controls(i);
+        if (!OnScreen(c, top)) continue;
+        if (auto* bar = dynamic_cast<const TStatusBar*>(c)) CheckStatusBar(bar, faults);
+        if (auto* win = dynamic_cast<const TWinControl*>(c)) CollectStatusFaults(*win, top, faults);
     }
 }
 
@@ -382,6 +423,30 @@ std::vector<std::string> AccessibilityFaults(const TForm& form) {
     return faults;
 }
 
+std::vector<std::string> StatusTextFaults(const TForm& form) {
+    std::vector<std::string> faults;
+    if (form.Widget()) CollectStatusFaults(form, form.Widget(), faults);
+    return faults;
+}
+
+std::vector<std::string> ShownStatusTextFaults(TForm& form) {
+    QWidget* top = form.Widget();
+    if (!top) return {NameOf(&form) + " has no window"};
+    const bool shown = top->isVisible();
+    if (!shown) form.Show();
+    QCoreApplication::processEvents();
+    std::vector<std::string> faults = StatusTextFaults(form);
+    // LMR_SCREENSHOT_DIR=<folder> keeps a picture for a look by eye.
+    if (const char* dir = std::getenv("LMR_SCREENSHOT_DIR"); dir && *dir)
+        top->grab().save(QString::fromStdString(std::string(dir) + "/" + form.Name() + "-status.png"));
+    if (QScreen* screen = QGuiApplication::primaryScreen();
+        screen && !screen->availableGeometry().contains(top->frameGeometry()))
+        faults.push_back(NameOf(&form) + " " + Text(top->frameGeometry()) +
+                         " lies outside the screen " + Text(screen->availableGeometry()));
+    if (!shown) form.Hide();
+    return faults;
+}
+
 std::vector<std::string> LayoutFaults(const TForm& form, const LayoutOptions& options) {
     std::vector<std::string> faults;
     const QWidget* top = form.Widget();
@@ -394,6 +459,7 @@ std::vector<std::string> LayoutFaults(const TForm& form, const LayoutOptions& op
                              " lies outside the screen " + Text(area));
     }
     Check(form, top, options, faults);
+    CollectStatusFaults(form, top, faults);
     return faults;
 }
 

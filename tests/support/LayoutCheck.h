@@ -1,7 +1,8 @@
 #pragma once
 // Layout faults of a form on screen, as a user would see them: a control
 // that lies partly outside its parent (cut off) or on a group box's caption,
-// a caption or an edit's text wider than its control, a caption that runs
+// a caption or an edit's text wider than its control, a status bar whose
+// text does not read whole at its size, a caption that runs
 // into a neighbour, two visible siblings on top of one another, a list whose
 // columns need sideways scrolling, a list whose selected row's text does not
 // stand out from its highlight, a disabled control drawn like an enabled one,
@@ -31,6 +32,14 @@ struct LayoutOptions {
 // One text per fault, each starting with the name of the control at fault;
 // empty when the form is sound.
 std::vector<std::string> LayoutFaults(const TForm& form, const LayoutOptions& options = {});
+
+// The status bars (and their panels) whose text, wrapped at its width,
+// does not read whole within the bar: one text per fault, starting with the
+// bar's name; empty when every bar's text fits. LayoutFaults includes these.
+std::vector<std::string> StatusTextFaults(const TForm& form);
+// The same for the form shown as a user sees it (offscreen is enough), with
+// a fault for a window that a grown bar took off the screen.
+std::vector<std::string> ShownStatusTextFaults(TForm& form);
 
 // The controls a user of a screen reader cannot reach or tell apart: each
 // control that takes input or shows a list, a caption or a value must be in

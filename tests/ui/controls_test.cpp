@@ -155,6 +155,42 @@ TEST(UiStatusBar, SimpleTextShowsAndPanelTextSwitchesBack) {
     EXPECT_EQ(bar->ShownText(), "Detecting... | Done");
 }
 
+// A text too long for the bar wraps; the bar and its form grow by the lines
+// below what the form holds, and give them back for a short text, in
+// either of the bar's modes.
+TEST(UiStatusBar, ALongTextTakesMoreLinesAndTheFormGrowsByThem) {
+    UiTestSession s;
+    const std::string longText =
+        "Get: (SNMPClass) SNMP request timed out! Request:Device Information. Receive at "
+        "05:53:48 AM.";
+    for (const bool simple : {true, false}) {
+        SCOPED_TRACE(simple ? "simple text" : "panel");
+        TForm form(nullptr);
+        form.SetClientWidth(300);
+        form.SetClientHeight(100);
+        auto* button = new TButton(&form);
+        button->SetBounds(10, 60, 75, 25);
+        auto* bar = new TStatusBar(&form);
+        bar->Panels().Add()->SetWidth(50);
+        const int oneLine = bar->Height();
+        auto say = [&](const std::string& text) {
+            if (simple)
+                bar->SetSimpleText(text);
+            else
+                bar->Panels()[0]->SetText(text);
+        };
+        say(longText);
+        EXPECT_GT(bar->Height(), oneLine);
+        EXPECT_EQ(form.ClientHeight(), 100 + bar->Height() - oneLine);
+        EXPECT_EQ(bar->Top(), 100 - oneLine);
+        EXPECT_EQ(button->Top(), 60);
+        say("Get OK!");
+        EXPECT_EQ(bar->Height(), oneLine);
+        EXPECT_EQ(form.ClientHeight(), 100);
+        EXPECT_EQ(bar->ShownText(), "Get OK!");
+    }
+}
+
 TEST(UiStrings, LoadFromFileSplitsLinesAndMissingFileRaises) {
     char path[] = "/tmp/lmr-ui-strings-XXXXXX";
     const int fd = mkstemp(path);

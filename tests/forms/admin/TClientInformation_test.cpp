@@ -252,20 +252,25 @@ TEST_F(Clients, FollowsTheFormSize) {
 namespace statustest {
 namespace {
 
-// The client list is optional: firmware that lacks the acquire object or
-// the table shows no station and no failure, and opens no box; a device
-// that does not answer is a failure, told, that Refresh detects again.
-TEST_F(Clients, FirmwareWithoutTheListIsToldNothingASilentDeviceIs) {
+// A refused or unanswered acquire is told with its error, never taken for
+// an empty list; a table without rows is a walk that went well, with no
+// station; a walk that did not answer is told. Refresh detects again.
+TEST_F(Clients, EveryFailedStepIsToldAndNoTableIsNoStation) {
+    const std::string ok = QvSNMPRequest2Controls::SuccessRecord().Message;
+    const std::string detectFailed = "Detect timed out!";
     const struct {
         const char* name;
         std::string oid;
         const char* mode;
         const char* on;
-        bool told;
+        std::string status; // exact text, or a prefix ending in "!"
+        bool prefix;
     } cases[] = {
-        {"no acquire object", kAcquire, "noSuchName", "set", false},
-        {"no table", kTable, "noSuchName", "next", false},
-        {"table silent", kTable, "timeout", "next", true},
+        {"acquire refused", kAcquire, "noSuchName", "set",
+         detectFailed + "(SNMP) Variable does not exist!", false},
+        {"acquire refused otherwise", kAcquire, "genErr", "set", detectFailed, true},
+        {"no table", kTable, "noSuchName", "next", ok, false},
+        {"table silent", kTable, "timeout", "next", "(SNMPClass) SNMP request timed out!", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,17 +280,22 @@ TEST_F(Clients, FirmwareWithoutTheListIsToldNothingASilentDeviceIs) {
         for (int k = 0; k < 20; ++k)
             Application->ProcessMessages();
         EXPECT_EQ(ui.Boxes().Count(), 0) << ui.Boxes().Last().text;
-        const bool failureTold =
-            !Status().empty() && Status() != QvSNMPRequest2Controls::SuccessRecord().Message;
-        EXPECT_EQ(failureTold, c.told) << Status();
+        if (c.prefix) {
+            EXPECT_EQ(Status().rfind(c.status, 0), 0u) << Status();
+            EXPECT_GT(Status().size(), c.status.size()) << "no error text: " << Status();
+        } else {
+            EXPECT_EQ(Status(), c.status);
+        }
         EXPECT_EQ(f->NumOfRecord->Caption(), "0");
         EXPECT_EQ(f->User_ListView->Items().Count(), 0);
         EXPECT_TRUE(f->Bt_Rfrsh->Enabled());
+        EXPECT_TRUE(f->CloseQuery());
         ASSERT_TRUE(dev->clearFaults());
         ASSERT_TRUE(dev->waitUntilAnswering());
         f->Bt_Rfrsh->Click();
         ASSERT_TRUE(Settled());
         EXPECT_EQ(f->NumOfRecord->Caption(), "2");
+        EXPECT_EQ(Status(), ok);
         form.reset();
     }
 }

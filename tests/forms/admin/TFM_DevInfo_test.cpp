@@ -12,8 +12,10 @@
 #include "tests/forms/admin/status_fixture.h"
 #include "ui/PageControl.h"
 #include "ui/StatusBar.h"
+#include "support/LayoutCheck.h"
 
 #include <QApplication>
+#include <gmock/gmock.h>
 #include <QKeyEvent>
 #include <QTimer>
 #include <memory>
@@ -213,6 +215,16 @@ TEST_F(DevInfo, AFailedReadIsShownAndTheFormStillCloses) {
         f->Close();
         form.reset();
     }
+}
+
+// A failure the status bar tells reads whole at the form's size.
+TEST_F(DevInfo, TheStatusTextReadsWhole) {
+    ASSERT_TRUE(dev->fault(kAP + ".4.1.1.4.0", "timeout", "any", 3000));
+    TFM_DevInfo* f = Open();
+    const std::string told = f->StatusBar->SimpleText();
+    EXPECT_NE(told.find("Request:Device Information."), std::string::npos) << told;
+    EXPECT_THAT(lmrtest::ShownStatusTextFaults(*f), ::testing::IsEmpty());
+    EXPECT_EQ(f->StatusBar->SimpleText(), told);
 }
 
 // "Super G Mode" speaks only of values that were read: a read that did not

@@ -12,9 +12,11 @@
 #include "os/Path.h"
 #include "tftp/TFTPServer.h"
 #include "ui/Timer.h"
+#include "support/LayoutCheck.h"
 
 #include <map>
 #include <memory>
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -262,6 +264,8 @@ TEST_F(FirmwareForm, TheStatusBarSaysWhatTheOrdersWaitFor) {
         if (!wait) return form->SetModalResult(mrCancel);
         texts.push_back(TextOf(*wait));
         shown.push_back(Status(f->StatusBar));
+        // The count reads whole, its unit too.
+        EXPECT_THAT(lmrtest::ShownStatusTextFaults(*f), ::testing::IsEmpty());
         wait->PendingReboot = 0;
         wait->Countdown = 0;
         wait->Close();

@@ -137,6 +137,24 @@ TEST_F(LogForm, ASilentDeviceIsNotAskedForItsLogAtOpening) {
     EXPECT_EQ(Panel(f), "Get OK.");
 }
 
+// Get Log pressed while the opening's log is still on its way is not lost:
+// the device is asked again once that upload has ended.
+TEST_F(LogForm, GetLogPressedWhileTheLogIsOnItsWayAsksAgain) {
+    form.reset(NewForm<TLogForm>(Application));
+    TLogForm* f = form.get();
+    // The order is answered; the upload needs the loop, which has not run.
+    ASSERT_TRUE(f->Awaiting());
+    const std::vector<std::string> order{"2.11.4.0", "2.11.5.0", "2.11.6.0"};
+    EXPECT_EQ(SetLog(), order);
+    f->GetBtn->Click();
+    EXPECT_EQ(Panel(f), "Refresh...!");
+    EXPECT_TRUE(WaitFor([f] { return f->Awaiting(); }));
+    EXPECT_EQ(SetLog(), order) << "the click was dropped";
+    EXPECT_EQ(Panel(f), "Get OK.");
+    EXPECT_EQ(f->ViewListView->Items().Count(), 3);
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+}
+
 // The list sits below the group's caption, and the columns fit the
 // device's own time stamps.
 TEST_F(LogForm, TheCaptionShowsAndTheColumnsFitTheirTexts) {

@@ -6,9 +6,11 @@
 
 #include "binding/QvSNMPRequest2Edits.h"
 #include "tests/forms/admin/admin_fixture.h"
+#include "support/LayoutCheck.h"
 
 #include <functional>
 #include <memory>
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -150,6 +152,20 @@ TEST_F(AdminForm, SilentAtOpeningThenAnswering) {
     EXPECT_TRUE(f->Request->ReadSucceeded());
     EXPECT_EQ(f->Ed_Usr->Text(), "admin");
     EXPECT_TRUE(SetLog().empty());
+}
+
+// What Apply says after reading the login again reads whole.
+TEST_F(AdminForm, TheReadAgainTextReadsWhole) {
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.1.1.0", "timeout", "get", 4000));
+    TFM_Admin* f = Open();
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    Application->ProcessMessages();
+    f->OK->Click();
+    EXPECT_EQ(Status(f->StatusBar),
+              "The login has been read from the device. Please enter the passwords and apply "
+              "again.");
+    EXPECT_THAT(lmrtest::ShownStatusTextFaults(*f), ::testing::IsEmpty());
 }
 
 TEST_F(AdminForm, NewLoginIsWrittenAndEmptyPasswordsWork) {

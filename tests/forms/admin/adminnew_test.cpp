@@ -14,10 +14,12 @@
 #include "binding/QvWaitIdle.h"
 #include "tests/forms/admin/admin_fixture.h"
 #include "ui/ListView.h"
+#include "support/LayoutCheck.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -979,6 +981,17 @@ TEST_F(AdminNewForm, SilentAtOpeningThenAnsweringApplies) {
     EXPECT_EQ(Status(f->StatusBar), "Setting Success!");
     EXPECT_EQ(waits.size(), 1u);
     EXPECT_FALSE(SetLog().empty());
+}
+
+// What Apply says after reading the settings again reads whole.
+TEST_F(AdminNewForm, TheReadAgainTextReadsWhole) {
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.4.1.1", "timeout", "get", 4000));
+    TFM_AdminNew* f = Open();
+    ASSERT_NO_FATAL_FAILURE(AnswerAgain());
+    Apply();
+    EXPECT_EQ(Status(f->StatusBar),
+              "The settings have been read from the device. Please check them and apply again.");
+    EXPECT_THAT(lmrtest::ShownStatusTextFaults(*f), ::testing::IsEmpty());
 }
 
 // An Add on a device that does not answer its write: the status bar says

@@ -201,16 +201,18 @@ protected:
     // device holds back on purpose).
     void Settle(std::uint32_t ms = 20000, bool quietly = false) {
         const std::uint32_t start = GetTickCount();
+        const auto busy = [this] { return AnythingBusy() || (alsoAtWork && alsoAtWork()); };
         int quiet = 0;
         while (quiet < 5 && GetTickCount() - start < ms) {
-            QvWaitWhile(AnythingBusy, ms - (GetTickCount() - start));
+            QvWaitWhile(busy, ms - (GetTickCount() - start));
             Application->ProcessMessages();
             g_SnmpEventProcessor.OnTimer();
-            quiet = AnythingBusy() ? 0 : quiet + 1;
+            quiet = busy() ? 0 : quiet + 1;
             Sleep(5);
         }
-        if (!AnythingBusy() || quietly) return;
+        if (!busy() || quietly) return;
         std::string who = QvWriteSequence::AnyRunning() ? " a write sequence" : "";
+        if (alsoAtWork && alsoAtWork()) who += " the form's order";
         for (const QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live())
             if (g->busy || g->request.Outstanding > 0)
                 who += " [" + g->request.vars.Name + " " +
@@ -290,6 +292,9 @@ protected:
     }
 
     AgreeingSink boxes;
+    // Work Settle waits for beside the groups and write sequences: an order
+    // whose outcome comes by another way (the device uploads a file).
+    std::function<bool()> alsoAtWork;
 
 private:
     // Objects with a step or uptime rule in the data file, in digits.

@@ -104,6 +104,9 @@ struct FormRow {
     std::vector<const QvSNMPVar*> commands = {};
     // The commands the user gives on the form.
     std::vector<Command> orders = {};
+    // An order of the form still waits for the device beyond its groups'
+    // requests (an upload); null: none does.
+    std::function<bool(TForm*)> atWork = nullptr;
 };
 
 template <class F> std::function<TForm*()> Opener() {
@@ -123,6 +126,12 @@ Command Order(const char* name, const QvSNMPVar* table, int variable, TButton* F
 }
 
 inline void NoFields(TMainForm*) {}
+
+// The log the form ordered has not come yet.
+inline bool LogAwaited(TForm* f) {
+    auto* log = dynamic_cast<TLogForm*>(f);
+    return log && log->Awaiting();
+}
 
 // What the wireless forms' own tests give the main window: a current
 // firmware with every capability.
@@ -271,7 +280,8 @@ inline const std::vector<FormRow>& Forms() {
          // It gets the log when it opens.
          {mib::logGetTable},
          {Order<TLogForm>("GetLog", mib::logGetTable, 2, &TLogForm::GetBtn, true),
-          Order<TLogForm>("Clear", mib::logClearTable, 0, &TLogForm::Clear_Btn)}},
+          Order<TLogForm>("Clear", mib::logClearTable, 0, &TLogForm::Clear_Btn)},
+         LogAwaited},
         {"TLogSetForm",
          [](TMainForm* m) {
              m->IPAddressEdit->SetText("127.0.0.1");
@@ -284,7 +294,9 @@ inline const std::vector<FormRow>& Forms() {
          },
          nullptr,
          true,
-         {mib::logGetTable}},
+         {mib::logGetTable},
+         {},
+         LogAwaited},
         // Status forms: they write nothing, so their rows check just that.
         {"TClientInformation",
          NoFields,
@@ -594,6 +606,8 @@ protected:
     TForm* Open(const FormRow& r, std::uint32_t settleMs = 20000, bool quietly = false) {
         r.prepare(main);
         form.reset(r.open());
+        alsoAtWork = nullptr;
+        if (r.atWork) alsoAtWork = [this, &r] { return form && r.atWork(form.get()); };
         Settle(settleMs, quietly);
         return form.get();
     }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -198,6 +199,19 @@ TEST_F(ModeForm, UnansweredRefreshLeavesNothingToCheckOrWrite) {
     EXPECT_TRUE(f->CB_11a_APM->Enabled());
     EXPECT_EQ(f->CB_11a_APM->Text(), "PtMP Bridge");
     EXPECT_TRUE(f->Ed_ReMAddra[2]->Enabled());
+}
+
+// A read failure the status bar tells reads whole at the form's size.
+TEST_F(ModeForm, TheStatusTextReadsWhole) {
+    TFM_ModeCFG* f = Open();
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4." + kMode, "timeout", "get", 4000));
+    f->Bt_RefreshClick(nullptr);
+    ASSERT_TRUE(dev->clearFaults());
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    const std::string told = Status(f->StatusBar);
+    EXPECT_EQ(told.rfind("Get: ", 0), 0u) << told;
+    EXPECT_NE(told.find(". Receive at "), std::string::npos) << told;
+    EXPECT_THAT(lmrtest::ShownStatusTextFaults(*f), ::testing::IsEmpty());
 }
 
 // Which edits each mode lets the user change, and which it empties.

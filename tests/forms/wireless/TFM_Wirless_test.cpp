@@ -365,20 +365,50 @@ TEST_F(WirelessForm, AsciiKeyIsSentAsHexAndTheEditKeepsIt) {
     EXPECT_EQ(form->Ed_Keya[0]->Text().substr(0, 3), "abc");
 }
 
-TEST_F(WirelessForm, FailedWriteInTheMiddleIsReportedAndNoWaitFollows) {
+// The mode, SSID, Super G, repeater, radio and security writes each go out
+// whatever became of the one before; a refusal among them stops the Apply
+// before the writes after them (auto-scan), no wait follows, and one box
+// names every refused group with the device's error.
+TEST_F(WirelessForm, EachSettingIsWrittenWhateverBecameOfTheOneBefore) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> refused; // objects whose set fails
+        std::vector<std::string> named;   // the groups the box names
+    };
+    const Case cases[] = {
+        {"super g", {".2.3.1.11"}, {"Super G Mode"}},
+        {"radio", {".2.3.1.12"}, {"Radio"}},
+        {"super g and radio", {".2.3.1.11", ".2.3.1.12"}, {"Super G Mode", "Radio"}},
+    };
     ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
-    ASSERT_TRUE(dev->fault(P + ".2.3.1.12", "genErr", "set"));
-    waits.clear();
-    form->Bt_ApplyClick(nullptr);
-    ASSERT_TRUE(Idle());
-    dev->clearFaults();
-    EXPECT_TRUE(waits.empty());
-    EXPECT_EQ(form->StatusBar->SimpleText(), "Setting error!");
-    ASSERT_EQ(ui.Boxes().Count(), 1);
-    EXPECT_NE(ui.Boxes().Last().text.find("(SNMP)"), std::string::npos) << ui.Boxes().Last().text;
-    // Nothing after the failed group was sent.
-    for (const auto& oid : dev->takeSetLog()) {
-        EXPECT_EQ(oid.find(".2.5.1.1."), std::string::npos) << oid;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.Boxes().Clear();
+        waits.clear();
+        dev->takeSetLog();
+        for (const auto& oid : c.refused)
+            ASSERT_TRUE(dev->fault(P + oid, "genErr", "set"));
+        form->Bt_ApplyClick(nullptr);
+        ASSERT_TRUE(Idle());
+        dev->clearFaults();
+        EXPECT_TRUE(waits.empty());
+        EXPECT_EQ(form->StatusBar->SimpleText(), "Setting error!");
+        const auto log = dev->takeSetLog();
+        const auto sent = [&log](const std::string& oid) {
+            return std::find(log.begin(), log.end(), oid) != log.end();
+        };
+        const std::string ap = ".1.3.6.1.4.1.32473.11.37.4";
+        EXPECT_TRUE(sent(ap + ".1.1.1.1.1")) << "SSID";
+        EXPECT_TRUE(sent(ap + ".2.5.1.1.1.1")) << "authentication";
+        EXPECT_NE(sent(ap + ".2.3.1.12.1"), c.refused.back() == ".2.3.1.12") << "radio";
+        EXPECT_FALSE(sent(ap + ".2.3.1.14.1")) << "auto-scan after a refusal";
+        ASSERT_EQ(ui.Boxes().Count(), 1);
+        const std::string box = ui.Boxes().Boxes()[0].text;
+        EXPECT_NE(box.find("(SNMP)"), std::string::npos) << box;
+        for (const auto& name : c.named)
+            EXPECT_NE(box.find(name + ": "), std::string::npos) << box;
+        form->Bt_RefreshClick(nullptr);
+        ASSERT_TRUE(Idle());
     }
 }
 
