@@ -2,6 +2,7 @@
 // Home > Wireless: SSID, channel, Super G, radio, AP mode with its WDS and
 // repeater addresses, the primary SSID's security with the RADIUS and
 // accounting servers, and the site survey of the repeater and client modes.
+// The form reads and shows them; WirelessApply checks and writes them.
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@ class QvSNMPRequest2Controls;
 class QvSNMPRequest2Edits;
 struct QvSNMPError;
 struct QvSNMPVar;
+class WirelessApply;
 
 class TFM_Wirless : public TForm {
 public:
@@ -211,13 +213,7 @@ public:
     // The key edit the valid-key selection names (0..3).
     int SelectedKey() const;
 
-    // Apply checks.
-    bool CheckPrimarySsidUnique();
-    bool CheckWdsDuplicates();
-    bool ValidateMacAddresses();
-    bool ValidateSecuritySettings();
-    bool CheckKeyLengths();
-    bool CheckHexKey(TEdit* edit);
+    // The Apply's check of the old-generation guests' key index (WirelessApply).
     bool CheckGuestKeyIndex();
     static bool KeyChanged(const std::string& text);
     static std::string AsciiToHex(const std::string& text);
@@ -225,9 +221,10 @@ public:
     static bool IsPlainAscii(const std::string& text);
 
     // Whether an Apply's writes are still going on (the form stays open).
-    bool ApplyRunning() const { return sequence_.Running(); }
+    bool ApplyRunning() const;
 
 private:
+    friend class WirelessApply;
     void BuildControls();
     std::unique_ptr<QvSNMPRequest2Edits> NewGroup(const QvSNMPVar* table, int kind, int keys,
                                                   int mode, int timeoutMs);
@@ -249,31 +246,9 @@ private:
     void RefreshDone(QvSNMPRequest2Controls* sender, QvSNMPError* error);
     void SurveyDone(QvSNMPRequest2Controls* sender, QvSNMPError* error);
     // Key edits are not bound: the device's value is shown masked and the
-    // outgoing value is set here, so a refused Apply leaves the edit as typed.
+    // outgoing value is set by the Apply, so a refused Apply leaves the edit
+    // as typed.
     void ShowKeys();
-    void SetOutgoingKey(int k);
-    bool PlanSecurityWrites(std::vector<QvSNMPRequest2Edits*>& out, int a);
-    // Apply's steps: every check comes before the form changes anything.
-    bool CheckSsids();
-    bool CheckRepeaterSsid();
-    bool CheckFullLayoutInput();
-    // The groups the full write path sends, in order (the Multi-SSID ones
-    // aside); false when the security write has no plan for the mode.
-    bool PlanFullWrite(std::vector<QvSNMPRequest2Edits*>& writes, int a);
-    // Whether the old-generation guests' VLAN group is written; apply sets
-    // its boxes as the mode and Super G require.
-    bool GuestsRule(bool apply);
-    void StartShortWrite();
-    void StartFullWrite(std::vector<QvSNMPRequest2Edits*> writes);
-    bool MultiSsidStep(int a);
-    // Before the form changes anything: when some of the writes were not
-    // read, asks whether to apply the rest (the sequence's own question) and
-    // takes the unread ones out. False when the user said No.
-    bool AskLeavingOutUnread(std::vector<QvSNMPRequest2Edits*>& writes);
-    void ApplyDone(bool ok, bool wdsMode);
-    // After an Apply that succeeded: true (and says so) when it left unread
-    // groups out and sent no value the device did not hold.
-    bool NothingChanged();
     bool AnyBusy() const;
 
     // Every group of the form that exists.
@@ -285,22 +260,15 @@ private:
     void ShowOptionalRows();
     void ReadChannelLists();
     void ReadBackupGroups();
-    // Whether an Apply has any group left to write once the unread ones
-    // are left out.
-    bool AnythingToWrite(const std::vector<QvSNMPRequest2Edits*>& writes) const;
     // What the controls of the groups read show now: the device's values.
     void NoteDeviceValues();
     void NoteDeviceValues(QvSNMPRequest2Edits* group);
     // Whether the writes would send any value other than the device's.
     bool WritesChangeSomething(const std::vector<QvSNMPRequest2Edits*>& writes) const;
 
-    QvWriteSequence sequence_;
     std::map<const TControl*, std::string> deviceValues_;
-    bool changesSomething_ = true;
-    bool mssidSelectionsPending_ = false;
-    int leftOut_ = 0; // groups the last Apply left out itself
-    int outgoingKey_ = -1; // the key the next security write sends, -1 none
-    std::string outgoingKeyText_;
+    // Declared last: the Apply goes before the groups it writes.
+    std::unique_ptr<WirelessApply> apply_;
 };
 
 extern TFM_Wirless* FM_Wirless;
