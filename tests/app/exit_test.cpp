@@ -85,7 +85,8 @@ public:
             number.append(c, static_cast<size_t>(n));
         }
         close(fds[0]);
-        if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
+        if (number.find('\n') != std::string::npos)
+            name_ = ":" + number.substr(0, number.find('\n'));
     }
     ~Display() { End(); }
     Display(const Display&) = delete;
@@ -157,8 +158,9 @@ TEST_P(ProgramExit, EndsCleanly) {
     ASSERT_TRUE(dir.ok());
     for (const char* sub : {"conf", "run", "state", "tmp"})
         dir.mkdir(sub);
-    dir.write("registry.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\Velkar5.1\\MibFile]\nPath=" +
-                                  dir.file("conf") + "/\n");
+    dir.write("registry.ini",
+              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\Velkar5.1\\MibFile]\nPath=" +
+                  dir.file("conf") + "/\n");
     lmrtest::SilentPort silent;
     std::vector<std::string> args;
     if (row.device != Device::None) {
@@ -169,8 +171,8 @@ TEST_P(ProgramExit, EndsCleanly) {
             port = dev.port();
         }
         ASSERT_NE(port, 0);
-        dir.write("conf/127.0.0.1.cfg", "[Program Information]\nAgentPort=" +
-                                            std::to_string(port) + "\n");
+        dir.write("conf/127.0.0.1.cfg",
+                  "[Program Information]\nAgentPort=" + std::to_string(port) + "\n");
         args = {"/I127.0.0.1", "/Rtarnok"};
     }
     Display display(xvfb);
@@ -233,18 +235,18 @@ TEST_P(ProgramExit, EndsCleanly) {
 // an ordinary end.
 INSTANTIATE_TEST_SUITE_P(
     Endings, ProgramExit,
-    ::testing::Values(
-        ExitRow{"DisplayGoesUnderTheMainWindow", Device::Answers, "LMR-7300AP : 127.0.0.1",
-                Ending::DisplayGoes, 1},
-        ExitRow{"DisplayGoesWhileAPollIsOut", Device::Silent, "LMR-7300AP : 127.0.0.1",
-                Ending::DisplayGoes, 1},
-        ExitRow{"DisplayGoesUnderTheRefusalBox", Device::None, "LMR-7300AP", Ending::DisplayGoes,
-                1},
-        ExitRow{"SigtermWithTheMainWindowUp", Device::Answers, "LMR-7300AP : 127.0.0.1",
-                Ending::Sigterm, 0},
-        ExitRow{"SigtermWhileAPollIsOut", Device::Silent, "LMR-7300AP : 127.0.0.1",
-                Ending::Sigterm, 0},
-        ExitRow{"SigtermWithTheRefusalBoxUp", Device::None, "LMR-7300AP", Ending::Sigterm, 0}),
+    ::testing::Values(ExitRow{"DisplayGoesUnderTheMainWindow", Device::Answers,
+                              "LMR-7300AP : 127.0.0.1", Ending::DisplayGoes, 1},
+                      ExitRow{"DisplayGoesWhileAPollIsOut", Device::Silent,
+                              "LMR-7300AP : 127.0.0.1", Ending::DisplayGoes, 1},
+                      ExitRow{"DisplayGoesUnderTheRefusalBox", Device::None, "LMR-7300AP",
+                              Ending::DisplayGoes, 1},
+                      ExitRow{"SigtermWithTheMainWindowUp", Device::Answers,
+                              "LMR-7300AP : 127.0.0.1", Ending::Sigterm, 0},
+                      ExitRow{"SigtermWhileAPollIsOut", Device::Silent, "LMR-7300AP : 127.0.0.1",
+                              Ending::Sigterm, 0},
+                      ExitRow{"SigtermWithTheRefusalBoxUp", Device::None, "LMR-7300AP",
+                              Ending::Sigterm, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The program's teardown: the forms opened from the main form go first,
