@@ -120,10 +120,12 @@ void FreeFormsAtExit() {
     // A box shown by a form lives in the frame of the call that shows it,
     // which never returns now: it must not go with its parent window.
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(w) && w->parentWidget()) w->setParent(nullptr);
+        if (qobject_cast<QDialog*>(w) && w->isVisible() && w->parentWidget())
+            w->setParent(nullptr);
     Application->DestroyForms();
 }
 
+bool g_endingsHandled = false;
 QtMessageHandler g_previousHandler = nullptr;
 bool g_exitHookSet = false;
 
@@ -133,7 +135,8 @@ void WatchToolkitMessages(QtMsgType type, const QMessageLogContext& context,
     // The display connection broke: the toolkit calls exit() right after
     // this message, from inside the loop, and main's teardown never runs.
     // A hook registered now runs before every static destructor.
-    if (!g_exitHookSet && message.contains(QLatin1String("connection broke"))) {
+    if (!g_exitHookSet && (message.contains(QLatin1String("X11 connection broke")) ||
+                           message.contains(QLatin1String("Wayland connection broke")))) {
         g_exitHookSet = true;
         std::atexit(FreeFormsAtExit);
     }
@@ -142,7 +145,8 @@ void WatchToolkitMessages(QtMsgType type, const QMessageLogContext& context,
 } // namespace
 
 void TApplication::HandleEndings() {
-    if (g_endPipe[0] >= 0 || !QCoreApplication::instance()) return;
+    if (g_endingsHandled || !QCoreApplication::instance()) return;
+    g_endingsHandled = true;
     if (pipe2(g_endPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         g_endPipe[0] = g_endPipe[1] = -1;
     } else {

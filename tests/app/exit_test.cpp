@@ -3,13 +3,18 @@
 // refused start up. Clean: it ends by itself, not by a signal, with the
 // status the way out gives, and no sanitizer reports anything. It runs on a
 // display server of its own (Xvfb), which the test starts and ends.
+#include "base/Events.h"
 #include "support/Process.h"
 #include "support/SilentPort.h"
 #include "support/SimFixture.h"
 #include "support/TempDir.h"
 #include "ui/Application.h"
+#include "ui/Dialogs.h"
 #include "ui/Form.h"
 
+#include <QTimer>
+#include <QtGlobal>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -85,7 +90,8 @@ public:
             number.append(c, static_cast<size_t>(n));
         }
         close(fds[0]);
-        if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
+        if (number.find('\n') != std::string::npos)
+            name_ = ":" + number.substr(0, number.find('\n'));
     }
     ~Display() { End(); }
     Display(const Display&) = delete;
@@ -157,8 +163,9 @@ TEST_P(ProgramExit, EndsCleanly) {
     ASSERT_TRUE(dir.ok());
     for (const char* sub : {"conf", "run", "state", "tmp"})
         dir.mkdir(sub);
-    dir.write("registry.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\Velkar5.1\\MibFile]\nPath=" +
-                                  dir.file("conf") + "/\n");
+    dir.write("registry.ini",
+              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\Velkar5.1\\MibFile]\nPath=" +
+                  dir.file("conf") + "/\n");
     lmrtest::SilentPort silent;
     std::vector<std::string> args;
     if (row.device != Device::None) {
@@ -169,8 +176,8 @@ TEST_P(ProgramExit, EndsCleanly) {
             port = dev.port();
         }
         ASSERT_NE(port, 0);
-        dir.write("conf/127.0.0.1.cfg", "[Program Information]\nAgentPort=" +
-                                            std::to_string(port) + "\n");
+        dir.write("conf/127.0.0.1.cfg",
+                  "[Program Information]\nAgentPort=" + std::to_string(port) + "\n");
         args = {"/I127.0.0.1", "/Rtarnok"};
     }
     Display display(xvfb);
@@ -233,18 +240,18 @@ TEST_P(ProgramExit, EndsCleanly) {
 // an ordinary end.
 INSTANTIATE_TEST_SUITE_P(
     Endings, ProgramExit,
-    ::testing::Values(
-        ExitRow{"DisplayGoesUnderTheMainWindow", Device::Answers, "LMR-7300AP : 127.0.0.1",
-                Ending::DisplayGoes, 1},
-        ExitRow{"DisplayGoesWhileAPollIsOut", Device::Silent, "LMR-7300AP : 127.0.0.1",
-                Ending::DisplayGoes, 1},
-        ExitRow{"DisplayGoesUnderTheRefusalBox", Device::None, "LMR-7300AP", Ending::DisplayGoes,
-                1},
-        ExitRow{"SigtermWithTheMainWindowUp", Device::Answers, "LMR-7300AP : 127.0.0.1",
-                Ending::Sigterm, 0},
-        ExitRow{"SigtermWhileAPollIsOut", Device::Silent, "LMR-7300AP : 127.0.0.1",
-                Ending::Sigterm, 0},
-        ExitRow{"SigtermWithTheRefusalBoxUp", Device::None, "LMR-7300AP", Ending::Sigterm, 0}),
+    ::testing::Values(ExitRow{"DisplayGoesUnderTheMainWindow", Device::Answers,
+                              "LMR-7300AP : 127.0.0.1", Ending::DisplayGoes, 1},
+                      ExitRow{"DisplayGoesWhileAPollIsOut", Device::Silent,
+                              "LMR-7300AP : 127.0.0.1", Ending::DisplayGoes, 1},
+                      ExitRow{"DisplayGoesUnderTheRefusalBox", Device::None, "LMR-7300AP",
+                              Ending::DisplayGoes, 1},
+                      ExitRow{"SigtermWithTheMainWindowUp", Device::Answers,
+                              "LMR-7300AP : 127.0.0.1", Ending::Sigterm, 0},
+                      ExitRow{"SigtermWhileAPollIsOut", Device::Silent, "LMR-7300AP : 127.0.0.1",
+                              Ending::Sigterm, 0},
+                      ExitRow{"SigtermWithTheRefusalBoxUp", Device::None, "LMR-7300AP",
+                              Ending::Sigterm, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The program's teardown: the forms opened from the main form go first,
@@ -265,5 +272,74 @@ TEST(ProgramTeardown, FormsGoBeforeTheMainForm) {
     EXPECT_EQ(Application->ComponentCount(), 0);
     EXPECT_EQ(Application->MainForm(), nullptr);
 }
+
+// The endings that come while a modal form shows a box. A lost display: the
+// toolkit's exit() is made from inside the box; the forms are freed before
+// anything else goes, and the box, which lives in the frame of the call that
+// shows it, is not freed with its window. SIGTERM: the box is answered as
+// cancelled, the form's loop ends and the program's own teardown runs. Each
+// runs in a process of its own.
+struct InsideRow {
+    const char* name;
+    bool lostDisplay;
+    int status;
+    const char* said; // in this order
+};
+
+void PrintTo(const InsideRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class EndingUnderABox : public ::testing::TestWithParam<InsideRow> {};
+
+TEST_P(EndingUnderABox, FreesTheFormsWhileAllTheyUseLives) {
+    const InsideRow& row = GetParam();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // What the offscreen toolkit's own libraries keep to the end is none of ours.
+    lmrtest::ScopedEnv lsan("LSAN_OPTIONS", "suppressions=" LMR_SOURCE_DIR
+                                            "/tests/app/exit_test.supp:print_suppressions=0");
+    const bool lost = row.lostDisplay;
+    EXPECT_EXIT(
+        {
+            // Bounded: a loop that the ending does not end fails the test.
+            QTimer::singleShot(10000, [] {
+                std::fprintf(stderr, "still running 10 s after the end\n");
+                std::_Exit(3);
+            });
+            Application->HandleEndings();
+            auto* main = new TForm(Application);
+            Application->SetMainForm(main);
+            auto* form = new TForm(Application);
+            form->OnDestroy = [](TObject*) { std::fprintf(stderr, "form freed\n"); };
+            main->OnDestroy = [](TObject*) { std::fprintf(stderr, "main form freed\n"); };
+            PostCall([form, lost] {
+                PostCall([lost] {
+                    if (!lost) {
+                        raise(SIGTERM);
+                        return;
+                    }
+                    qWarning("The X11 connection broke (error 1). Did the X11 server die?");
+                    std::exit(1);
+                });
+                const int answer = MessageBox(form, "Question", "Caption", MB_YESNO);
+                std::fprintf(stderr, "answered %d\n", answer);
+            });
+            form->ShowModal();
+            std::fprintf(stderr, "modal loop ended\n");
+            Application->DestroyForms();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(row.status),
+        ::testing::AllOf(::testing::HasSubstr(row.said),
+                         ::testing::Not(::testing::HasSubstr("Sanitizer")),
+                         ::testing::Not(::testing::HasSubstr("runtime error"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EndingUnderABox,
+    ::testing::Values(InsideRow{"LostDisplay", true, 1, "form freed\nmain form freed\n"},
+                      InsideRow{"Sigterm", false, 0,
+                                "answered 7\nmodal loop ended\nform freed\nmain form freed\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

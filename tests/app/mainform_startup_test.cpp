@@ -248,42 +248,38 @@ TEST_F(CommandLine, MessageFilesComeFromTheHelpFolder) {
 
 class Startup : public MainFormTest {};
 
-TEST_F(Startup, WithoutArgumentsRefusesAndSendsNothing) {
-    TMainForm* f = Start({});
-    ASSERT_EQ(ui.Boxes().Count(), 1);
-    EXPECT_EQ(ui.Boxes().Last().kind, BoxKind::Message);
-    EXPECT_EQ(ui.Boxes().Last().text, "This module is only used in the Velkar or HP-Openview.");
-    EXPECT_TRUE(Application->Terminated());
-    EXPECT_FALSE(f->LedStatus->Enabled());
-    EXPECT_FALSE(f->LedBlink->Enabled());
-    EXPECT_FALSE(f->Timer1->Enabled());
-    EXPECT_EQ(f->Caption(), "LMR-7300AP");
-    EXPECT_EQ(f->StatusRequest, nullptr);
-    for (auto* p : f->Probes)
-        EXPECT_EQ(p, nullptr);
-}
-
-// Parameters that name no device: switches are case-sensitive, so "/i" is
-// none, and neither is any other word. The user is told to give "/I", and
-// nothing reaches the port the file under the empty address names.
-TEST_F(Startup, WithoutADeviceAddressRefusesAndSendsNothing) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"/i127.0.0.1", "/Rtarnok"}, {"--help"}, {"/Rtarnok"}, {"/I", "/Rtarnok"}, {"127.0.0.1"}};
+// Starts that are refused: no parameters, or parameters that name no device
+// (switches are case-sensitive, so "/i" is none, and neither is any other
+// word; the user is told to give "/I"). Nothing is sent, also not to the port
+// the file under the empty address names.
+TEST_F(Startup, RefusedStartsTellWhyAndSendNothing) {
+    const std::string noArguments = "This module is only used in the Velkar or HP-Openview.";
+    const struct {
+        std::vector<std::string> args;
+        std::string text;
+    } cases[] = {
+        {{}, noArguments},
+        {{"/i127.0.0.1", "/Rtarnok"}, TMainForm::kNoAddressMessage},
+        {{"--help"}, TMainForm::kNoAddressMessage},
+        {{"/Rtarnok"}, TMainForm::kNoAddressMessage},
+        {{"/I", "/Rtarnok"}, TMainForm::kNoAddressMessage},
+        {{"127.0.0.1"}, TMainForm::kNoAddressMessage},
+    };
+    EXPECT_NE(std::string(TMainForm::kNoAddressMessage).find("/I"), std::string::npos);
     lmrtest::SilentPort agent;
     ASSERT_TRUE(agent.ok());
     WriteConfig("", {"AgentPort=" + std::to_string(agent.port())});
-    for (const auto& args : cases) {
+    for (const auto& c : cases) {
         std::string line;
-        for (const auto& a : args)
+        for (const auto& a : c.args)
             line += a + " ";
         SCOPED_TRACE(line);
         ui.Boxes().Clear();
         Application->ResetTerminated();
-        TMainForm* f = Start(args);
+        TMainForm* f = Start(c.args);
         ASSERT_EQ(ui.Boxes().Count(), 1);
         EXPECT_EQ(ui.Boxes().Last().kind, BoxKind::Message);
-        EXPECT_EQ(ui.Boxes().Last().text, TMainForm::kNoAddressMessage);
-        EXPECT_NE(ui.Boxes().Last().text.find("/I"), std::string::npos);
+        EXPECT_EQ(ui.Boxes().Last().text, c.text);
         EXPECT_TRUE(Application->Terminated());
         EXPECT_FALSE(f->LedStatus->Enabled());
         EXPECT_FALSE(f->LedBlink->Enabled());
