@@ -127,8 +127,6 @@ public:
         answer->resize(static_cast<size_t>(n));
         return true;
     }
-    // A datagram from the session is waiting.
-    bool HasDatagram() const { return Readable(front_, 0); }
     // Hands an answer to the session, from the agent's address.
     void Deliver(const std::string& d) {
         sendto(front_, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&session_),
@@ -329,8 +327,12 @@ TEST_P(EngineRediscoverTest, ARequestIsSentAgainOnceThenFailsWithTheReport) {
 TEST_P(EngineRediscoverTest, TheFirstSendsTimeOutDoesNotEndTheRequestSentAgain) {
     const LevelCase k = GetParam();
     Target t = V3(User(k.user));
-    t.timeout = 200;
+    t.timeout = 300;
     Outcome a;
+    ASSERT_EQ(session_->SendAsync(t, Set(kSysContact, "late", k.level), Record(&a)), kOk);
+    const std::vector<std::string> held = DiscoverAndHold(1);
+    ASSERT_EQ(held.size(), 1u);
+    // The first send is out for three seconds from here (a little less).
     const auto sent = std::chrono::steady_clock::now();
     auto pumpUntil = [&](std::chrono::milliseconds after) {
         while (std::chrono::steady_clock::now() < sent + after && a.calls == 0) {
@@ -339,31 +341,30 @@ TEST_P(EngineRediscoverTest, TheFirstSendsTimeOutDoesNotEndTheRequestSentAgain) 
             session_->ProcessEvents();
         }
     };
-    ASSERT_EQ(session_->SendAsync(t, Set(kSysContact, "late", k.level), Record(&a)), kOk);
-    const std::vector<std::string> held = DiscoverAndHold(1);
-    ASSERT_EQ(held.size(), 1u);
+    auto pumpOnce = [&] {
+        for (int fd : session_->Sockets())
+            Readable(fd, 2000);
+        session_->ProcessEvents();
+    };
     std::string report, probe, discovered, again, answer;
     ASSERT_TRUE(relay_.Ask(unitB_, held[0], &report));
-    // The report comes a second after the first send; the request goes out
-    // again at once, with two seconds of its own.
+    // The report comes after a second; the request goes out again at once,
+    // with three seconds of its own.
     pumpUntil(std::chrono::milliseconds(1000));
     relay_.Deliver(report);
-    for (int fd : session_->Sockets())
-        ASSERT_TRUE(Readable(fd, 2000));
-    session_->ProcessEvents();
+    pumpOnce();
     ASSERT_TRUE(relay_.Take(&probe, 2000));
     ASSERT_TRUE(IsDiscoveryProbe(probe));
     ASSERT_TRUE(relay_.Ask(unitB_, probe, &discovered));
     relay_.Deliver(discovered);
-    for (int i = 0; i < 10 && !relay_.HasDatagram(); ++i)
-        session_->ProcessEvents();
+    pumpOnce();
     ASSERT_TRUE(relay_.Take(&again, 2000));
     ASSERT_TRUE(relay_.Ask(unitB_, again, &answer));
-    // Its answer is held past the first send's time-out (two seconds after it).
-    pumpUntil(std::chrono::milliseconds(2500));
+    // Its answer is held past the first send's time-out, not past its own.
+    pumpUntil(std::chrono::milliseconds(3500));
     EXPECT_EQ(a.calls, 0);
     relay_.Deliver(answer);
-    pumpUntil(std::chrono::milliseconds(5000));
+    pumpUntil(std::chrono::milliseconds(6000));
     EXPECT_EQ(a.calls, 1);
     EXPECT_EQ(a.reason, kOk);
     EXPECT_EQ(second_->takeSetLog(), std::vector<std::string>{std::string(".") + kSysContact});
