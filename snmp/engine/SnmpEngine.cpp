@@ -1010,6 +1010,10 @@ void Session::Impl::Digest() {
             }
             continue;
         }
+        // The report of our unknown engine id reaches us when our user is
+        // known under the id it names (we talked to that unit before): the
+        // request was not served, and is sent again below like the others.
+        if (a.reason == kUsmUnknownEngineId && c->engineIdRefused && !ex->resent) continue;
         if (a.reason == kTimeout && c->family == 3 && c->answered && !c->engineId.empty()) {
             // The agent answered before: it may have restarted with a lower
             // engine time than ours, or come back under another engine id
