@@ -1,15 +1,16 @@
-// Walking a 1000-row, 4-column table on the simulated device over 127.0.0.1:
-// our request object synchronously and asynchronously through the event
-// pump, against Debian's snmpwalk (one cell per request) and snmpbulkwalk on
-// the same table in the same run; SNMPv3 authPriv against SNMPv2c; and the
-// delay the pump adds to an asynchronous get. Best of a few runs each,
-// reported as ratios.
+// Walking a 1000-row, 4-column table (4000 objects) of a plain snmpd on
+// 127.0.0.1: our request object synchronously (one get-next per row) and
+// through the event pump, against Debian's snmpwalk (one object per request)
+// and snmpbulkwalk on the same table in the same run, each with SNMPv2c and
+// SNMPv3 authPriv; and the delay the pump adds to an asynchronous get.
+// The runs are interleaved, best of each row, reported as ratios.
 //
-//   snmp_walk_bench [runs]        (default 3; needs snmpwalk and snmpbulkwalk)
+//   snmp_walk_bench [runs]        (default 5; needs snmpd, snmpwalk, snmpbulkwalk)
 #include "os/Runtime.h"
 #include "snmp/QvSNMPRequest.h"
-#include "support/SimFixture.h"
+#include "snmp/QvSession.h"
 #include "support/TempDir.h"
+#include "tests/snmp/engine_agent.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -18,8 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
+#include <map>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -27,24 +28,19 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 constexpr int kRows = 1000;
 #define TABLE "1.3.6.1.4.1.32473.11.37.4.96.1"
+const char* const kUser = "benchuser";
+const char* const kAuthPass = "benchauthpass";
+const char* const kPrivPass = "benchprivpass";
+const char* const kCommunity = "tarnok";
 
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-double Best(int runs, const std::function<double()>& once) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i)
-        best = std::min(best, once());
-    return best;
 }
 
 QvSNMPVar Column(const char* oid, int syntax) {
@@ -54,36 +50,34 @@ QvSNMPVar Column(const char* oid, int syntax) {
 
 const QvSNMPVar kTable[] = {Column(TABLE ".1", QvSyntax::Integer),
                             Column(TABLE ".2", QvSyntax::DisplayStr),
-                            Column(TABLE ".3", QvSyntax::IpAddress),
+                            Column(TABLE ".3", QvSyntax::Guage),
                             Column(TABLE ".4", QvSyntax::Integer), Column(nullptr, 0)};
 
-std::string DataFile(const std::string& dir) {
-    std::string src = LMR_SOURCE_DIR;
-    if (const char* env = std::getenv("LMR_SOURCE_DIR"); env && *env) src = env;
-    std::ostringstream all;
-    all << std::ifstream(src + "/sim/device.dat").rdbuf() << "\n";
+// The agent's configuration: the table as fixed objects, and an SHA + DES user.
+std::string AgentConfig() {
+    std::ostringstream c;
+    c << "createUser " << kUser << " SHA " << kAuthPass << " DES " << kPrivPass << "\n"
+      << "rouser " << kUser << " priv\n";
     for (int col = 1; col <= 4; ++col)
         for (int row = 1; row <= kRows; ++row) {
-            all << "qvEnterprise.11.37.4.96.1." << col << "." << row << " ";
+            c << "override ." TABLE "." << col << "." << row << " ";
             switch (col) {
             case 1:
-                all << "integer ro " << row;
+                c << "integer " << row;
                 break;
             case 2:
-                all << "string ro \"row number " << row << "\"";
+                c << "octet_str \"row number " << row << "\"";
                 break;
             case 3:
-                all << "ipaddress ro 10.0." << row / 256 << "." << row % 256;
+                c << "uinteger " << row * 3;
                 break;
             default:
-                all << "integer ro " << row * 7;
+                c << "integer " << row * 7;
                 break;
             }
-            all << "\n";
+            c << "\n";
         }
-    std::string path = dir + "/bench.dat";
-    std::ofstream(path) << all.str();
-    return path;
+    return c.str();
 }
 
 void Configure(QvSNMPRequest& r, int port, bool v3) {
@@ -91,19 +85,17 @@ void Configure(QvSNMPRequest& r, int port, bool v3) {
     r.Timeout = 100;
     if (!v3) {
         r.Security.Version = 1;
+        r.Security.ReadCommunity = kCommunity;
         return;
     }
-    for (const sim::V3User& u : lmrtest::SimDevice::users())
-        if (u.auth == "SHA" && u.priv == "DES") {
-            r.Security.Version = 3;
-            r.Security.SecurityModel = 3;
-            r.Security.SecurityLevel = 3;
-            r.Security.SecurityName = std::string(u.name);
-            r.Security.AuthProtocol = 3;
-            r.Security.PrivProtocol = 2;
-            r.Security.AuthPassword = std::string(u.authPass);
-            r.Security.PrivPassword = std::string(u.privPass);
-        }
+    r.Security.Version = 3;
+    r.Security.SecurityModel = 3;
+    r.Security.SecurityLevel = 3;
+    r.Security.SecurityName = kUser;
+    r.Security.AuthProtocol = 3;
+    r.Security.PrivProtocol = 2;
+    r.Security.AuthPassword = kAuthPass;
+    r.Security.PrivPassword = kPrivPass;
 }
 
 double SyncWalk(int port, bool v3) {
@@ -118,6 +110,15 @@ double SyncWalk(int port, bool v3) {
     double t = Seconds(start);
     if (!ok || rows != kRows) std::fprintf(stderr, "sync walk: %d rows, ok %d\n", rows, ok);
     return t;
+}
+
+// Kept out of line, so that an instruction count can be limited to one
+// of them (valgrind --tool=callgrind --toggle-collect='*WalkV3*').
+__attribute__((noinline)) double WalkV2c(int port) {
+    return SyncWalk(port, false);
+}
+__attribute__((noinline)) double WalkV3(int port) {
+    return SyncWalk(port, true);
 }
 
 double AsyncWalk(int port) {
@@ -144,8 +145,9 @@ double AsyncWalk(int port) {
     return t;
 }
 
-// Runs a net-snmp command line tool with its output thrown away.
-double Tool(const std::vector<std::string>& words) {
+// Runs a net-snmp command line tool with its output thrown away; its state
+// and configuration stay in the bench's folder.
+double Tool(const std::string& dir, const std::vector<std::string>& words) {
     std::vector<char*> argv;
     std::vector<std::string> copy = words;
     for (auto& w : copy)
@@ -154,8 +156,9 @@ double Tool(const std::vector<std::string>& words) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> env = {"MIBS=", "MIBDIRS=/nonexistent", "SNMPCONFPATH=/nonexistent",
-                                    "HOME=/nonexistent"};
+    std::vector<std::string> env = {"MIBS=", "MIBDIRS=" + dir, "SNMPCONFPATH=" + dir,
+                                    "SNMP_PERSISTENT_DIR=" + dir, "HOME=" + dir,
+                                    "PATH=/usr/bin:/bin"};
     std::vector<char*> envp;
     for (auto& e : env)
         envp.push_back(e.data());
@@ -176,12 +179,41 @@ double Tool(const std::vector<std::string>& words) {
     return t;
 }
 
+std::vector<std::string> ToolArgs(const char* tool, const std::string& peer, bool v3,
+                                  const char* subtree) {
+    std::vector<std::string> w = {tool};
+    if (v3)
+        w.insert(w.end(), {"-v3", "-u", kUser, "-l", "authPriv", "-a", "SHA", "-A", kAuthPass,
+                           "-x", "DES", "-X", kPrivPass});
+    else
+        w.insert(w.end(), {"-v2c", "-c", kCommunity});
+    w.insert(w.end(), {"-On", "-r", "1", "-t", "1", peer, subtree});
+    return w;
+}
+
+const QvSNMPVar kOneCell[] = {Column(TABLE ".2.500", QvSyntax::DisplayStr), Column(nullptr, 0)};
+
+// Mean time of a synchronous get of one table cell: one object per request,
+// as snmpwalk asks.
+double GetOne(int port, bool v3, int count) {
+    QvSNMPRequest r;
+    Configure(r, port, v3);
+    r.vars = QvSNMPVarList(kOneCell, MVT_SV, 0);
+    bool ok = true;
+    r.Get(&ok, true); // a v3 user's keys are made once
+    auto start = Clock::now();
+    for (int i = 0; i < count; ++i)
+        r.Get(&ok, true);
+    double t = Seconds(start) / count;
+    if (!ok) std::fprintf(stderr, "get of one cell failed\n");
+    return t;
+}
+
 // Mean time of one get, synchronously and through the pump.
 std::pair<double, double> GetLatency(int port, int count) {
-    const QvSNMPVar one[] = {Column("1.3.6.1.2.1.1.1", QvSyntax::DisplayStr), Column(nullptr, 0)};
     QvSNMPRequest r;
     Configure(r, port, false);
-    r.vars = QvSNMPVarList(one, SVT_SV, 0);
+    r.vars = QvSNMPVarList(kOneCell, MVT_SV, 0);
     bool ok = true;
     auto start = Clock::now();
     for (int i = 0; i < count; ++i)
@@ -209,51 +241,72 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     os::EnsureRuntimeDir();
     QApplication app(argc, argv);
-    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     const lmrtest::TempDir folder("snmp-bench");
     if (!folder.ok()) return 1;
     const std::string& dir = folder.path();
-    int rc = 0;
-    {
-        lmrtest::SimOptions options;
-        options.extraArgs = {"--data", DataFile(dir)};
-        lmrtest::SimDevice dev(options);
-        if (!dev.start()) {
-            std::fprintf(stderr, "simulator: %s\n", dev.error().c_str());
-            rc = 1;
-        } else {
-            CreateGlobalSession(dir);
-            const int port = dev.port();
-            const std::string peer = dev.hostPort();
-            const std::string community = lmrtest::SimDevice::readCommunity();
-            std::printf("%d rows x 4 columns on %s, best of %d\n", kRows, peer.c_str(), runs);
+    testagent::Agent agent(AgentConfig());
+    if (!agent.Running()) {
+        std::fprintf(stderr, "snmpd did not start\n");
+        return 1;
+    }
+    CreateGlobalSession(dir);
+    const int port = agent.Port();
+    const std::string peer = "127.0.0.1:" + std::to_string(port);
+    std::printf("%d rows x 4 columns of a plain snmpd on %s, best of %d interleaved runs\n", kRows,
+                peer.c_str(), runs);
 
-            double sync = Best(runs, [&] { return SyncWalk(port, false); });
-            double async = Best(runs, [&] { return AsyncWalk(port); });
-            double walk = Best(runs, [&] {
-                return Tool({"snmpwalk", "-v2c", "-c", community, "-On", "-r", "1", "-t", "1", peer,
-                             TABLE});
-            });
-            double bulk = Best(runs, [&] {
-                return Tool({"snmpbulkwalk", "-v2c", "-c", community, "-On", "-r", "1", "-t", "1",
-                             peer, TABLE});
-            });
-            double v3 = Best(runs, [&] { return SyncWalk(port, true); });
-            auto [getSync, getAsync] = GetLatency(port, 500);
-
-            std::printf("ours, synchronous (v2c)   %8.3f s\n", sync);
-            std::printf("ours, through the pump    %8.3f s\n", async);
-            std::printf("ours, synchronous (v3 authPriv) %8.3f s\n", v3);
-            std::printf("snmpwalk                  %8.3f s\n", walk);
-            std::printf("snmpbulkwalk              %8.3f s\n", bulk);
-            std::printf("synchronous / snmpwalk    %8.2f  (goal <= 0.5)\n", sync / walk);
-            std::printf("synchronous / snmpbulkwalk%8.2f\n", sync / bulk);
-            std::printf("pump / synchronous        %8.2f  (goal <= 1.2)\n", async / sync);
-            std::printf("v3 authPriv / v2c         %8.2f\n", v3 / sync);
-            std::printf("get: synchronous %.3f ms, through the pump %.3f ms, added %.3f ms\n",
-                        getSync * 1e3, getAsync * 1e3, (getAsync - getSync) * 1e3);
+    // Each run takes every row once, so a busy moment of a shared machine
+    // falls on all of them alike; the best of each row counts.
+    std::map<std::string, double> best;
+    auto keep = [&](const std::string& row, double t) {
+        auto it = best.find(row);
+        if (it == best.end() || t < it->second) best[row] = t;
+    };
+    for (int run = 0; run < runs; ++run) {
+        keep("sync", WalkV2c(port));
+        keep("sync v3", WalkV3(port));
+        keep("pump", AsyncWalk(port));
+        keep("get", GetOne(port, false, 1000));
+        keep("get v3", GetOne(port, true, 1000));
+        for (bool v3 : {false, true}) {
+            const std::string tag = v3 ? " v3" : "";
+            keep("walk" + tag, Tool(dir, ToolArgs("snmpwalk", peer, v3, TABLE)));
+            keep("bulk" + tag, Tool(dir, ToolArgs("snmpbulkwalk", peer, v3, TABLE)));
+            // The tool's own start, and a v3 tool's discovery: one object.
+            keep("start" + tag, Tool(dir, ToolArgs("snmpwalk", peer, v3, "1.3.6.1.2.1.1.1")));
         }
     }
-    return rc;
+    auto [getSync, getAsync] = GetLatency(port, 500);
+
+    const double walkInner = best["walk"] - best["start"];
+    const double walkInnerV3 = best["walk v3"] - best["start v3"];
+    std::printf("ours, synchronous (v2c)          %8.3f s\n", best["sync"]);
+    std::printf("ours, synchronous (v3 authPriv)  %8.3f s\n", best["sync v3"]);
+    std::printf("ours, through the pump (v2c)     %8.3f s\n", best["pump"]);
+    std::printf("snmpwalk (v2c)                   %8.3f s, start %.3f s, inner %.3f s\n",
+                best["walk"], best["start"], walkInner);
+    std::printf("snmpwalk (v3 authPriv)           %8.3f s, start %.3f s, inner %.3f s\n",
+                best["walk v3"], best["start v3"], walkInnerV3);
+    std::printf("snmpbulkwalk (v2c, v3 authPriv)  %8.3f s, %.3f s\n", best["bulk"],
+                best["bulk v3"]);
+    std::printf("v3 / v2c: ours %.2f, snmpwalk %.2f (inner %.2f)  (goal: ours <= snmpwalk's)\n",
+                best["sync v3"] / best["sync"], best["walk v3"] / best["walk"],
+                walkInnerV3 / walkInner);
+    std::printf("row walk / snmpwalk inner: v2c %.3f, v3 %.3f  (goal <= 0.28)\n",
+                best["sync"] / walkInner, best["sync v3"] / walkInnerV3);
+    std::printf("row walk / snmpwalk whole: v2c %.3f, v3 %.3f\n", best["sync"] / best["walk"],
+                best["sync v3"] / best["walk v3"]);
+    const double perWalk = walkInner / (4 * kRows), perWalkV3 = walkInnerV3 / (4 * kRows);
+    std::printf("one object per request: ours v2c %.1f us, v3 %.1f us (v3 / v2c %.2f); "
+                "snmpwalk v2c %.1f us, v3 %.1f us (%.2f)\n",
+                best["get"] * 1e6, best["get v3"] * 1e6, best["get v3"] / best["get"],
+                perWalk * 1e6, perWalkV3 * 1e6, perWalkV3 / perWalk);
+    std::printf("  v3 added per request: ours %.1f us, snmpwalk %.1f us\n",
+                (best["get v3"] - best["get"]) * 1e6, (perWalkV3 - perWalk) * 1e6);
+    std::printf("pump / synchronous        %8.2f  (goal <= 1.2)\n", best["pump"] / best["sync"]);
+    std::printf("get: synchronous %.3f ms, through the pump %.3f ms, added %.3f ms\n",
+                getSync * 1e3, getAsync * 1e3, (getAsync - getSync) * 1e3);
+    return 0;
 }

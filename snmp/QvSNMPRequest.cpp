@@ -21,24 +21,6 @@ std::vector<std::string> SentOids(const snmpeng::Pdu& pdu) {
     return out;
 }
 
-// Numeric order of two dotted identifiers, sub-identifier by
-// sub-identifier: "2" comes before "10", a prefix before what extends it.
-int CompareOidText(const std::string& a, const std::string& b) {
-    size_t x = 0, y = 0;
-    while (x < a.size() && y < b.size()) {
-        char* endA = nullptr;
-        char* endB = nullptr;
-        const unsigned long u = std::strtoul(a.c_str() + x, &endA, 10);
-        const unsigned long w = std::strtoul(b.c_str() + y, &endB, 10);
-        if (u != w) return u < w ? -1 : 1;
-        x = static_cast<size_t>(endA - a.c_str());
-        y = static_cast<size_t>(endB - b.c_str());
-        if (x < a.size()) ++x; // the dot
-        if (y < b.size()) ++y;
-    }
-    return x < a.size() ? 1 : y < b.size() ? -1 : 0;
-}
-
 // A table without key columns has an empty index: its rows sit right under
 // the column, with no "." after it.
 std::string WithIndex(const std::string& base, const std::string& index) {
@@ -83,6 +65,29 @@ QvSNMPDevice SplitDevice(const std::string& text) {
 }
 
 } // namespace
+
+int CompareOidText(const std::string& a, const std::string& b) {
+    // Most pairs share a long stem (the column's identifier): compare from the
+    // sub-identifier where they first differ.
+    const size_t n = std::min(a.size(), b.size());
+    size_t p = 0;
+    while (p < n && a[p] == b[p])
+        ++p;
+    while (p > 0 && a[p - 1] != '.')
+        --p;
+    size_t x = p, y = p;
+    while (x < a.size() && y < b.size()) {
+        unsigned long long u = 0, w = 0;
+        for (; x < a.size() && a[x] != '.'; ++x)
+            if (a[x] >= '0' && a[x] <= '9') u = u * 10 + static_cast<unsigned>(a[x] - '0');
+        for (; y < b.size() && b[y] != '.'; ++y)
+            if (b[y] >= '0' && b[y] <= '9') w = w * 10 + static_cast<unsigned>(b[y] - '0');
+        if (u != w) return u < w ? -1 : 1;
+        if (x < a.size()) ++x; // the dot
+        if (y < b.size()) ++y;
+    }
+    return x < a.size() ? 1 : y < b.size() ? -1 : 0;
+}
 
 // Completions may arrive after the request is gone (beyond the destructor's
 // wait); they find the token cleared and do nothing.
@@ -447,7 +452,8 @@ void QvSNMPRequest::SendAsync(int kind, bool store, QvDoneClosure done) {
         if (token->request) token->request->Complete(token, reason, reply, sent, t, store, done);
     };
     Outstanding += 1;
-    int status = g_Snmp ? g_Snmp->SendAsync(target, pdu, completion) : snmpeng::kClassInvalid;
+    int status =
+        g_Snmp ? g_Snmp->SendAsync(target, std::move(pdu), completion) : snmpeng::kClassInvalid;
     if (status == 0) return;
     int code = 0;
     std::string text;

@@ -112,6 +112,10 @@ private:
     std::string rowIndex_;
 };
 
+// Numeric order of two dotted identifiers, sub-identifier by sub-identifier:
+// "2" comes before "10", a prefix before what extends it. -1, 0 or 1.
+int CompareOidText(const std::string& a, const std::string& b);
+
 // Time ticks in the display form ("1 day 0:00:01.00") and back.
 std::string QvTimeTicksToText(uint32_t hundredths);
 uint32_t QvTextToTimeTicks(const std::string& text);

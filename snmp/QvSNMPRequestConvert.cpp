@@ -566,16 +566,6 @@ bool QvSNMPRequest::EvaluateCondition(const std::string& text) {
     return EvaluateLogicExpression(ExpandVariables(text, true, '$'));
 }
 
-namespace {
-// -1, 0, 1 comparing dotted identifiers arc by arc.
-int CompareOids(const std::string& a, const std::string& b) {
-    std::vector<uint32_t> x = SplitSubIds(a), y = SplitSubIds(b);
-    for (size_t k = 0; k < x.size() && k < y.size(); ++k)
-        if (x[k] != y[k]) return x[k] < y[k] ? -1 : 1;
-    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
-}
-} // namespace
-
 bool QvSNMPRequest::IsEndOfWalk(const std::string& base, const std::string& previous,
                                 const std::string& received) {
     if (!vars.IsTable()) return false;
@@ -583,6 +573,6 @@ bool QvSNMPRequest::IsEndOfWalk(const std::string& base, const std::string& prev
     // Inside the column only below its identifier: "1.10.5" is not under "1.1".
     if (received.compare(0, base.size(), base) != 0 || received[base.size()] != '.') return true;
     // An agent that does not move forward would keep a walk going for ever.
-    if (!previous.empty() && CompareOids(received, previous) <= 0) return true;
+    if (!previous.empty() && CompareOidText(received, previous) <= 0) return true;
     return false;
 }

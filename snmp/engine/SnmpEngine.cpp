@@ -12,6 +12,7 @@
 #include <net-snmp/library/snmpusm.h>
 
 #include <arpa/inet.h>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -83,8 +84,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool ParseOid(const std::string& text, std::vector<oid>* out) {
-    out->clear();
+// Room for one identifier, kept off the heap: every binding sent needs one.
+struct OidBuf {
+    oid ids[MAX_OID_LEN];
+    size_t n = 0;
+    const oid* data() const { return ids; }
+    size_t size() const { return n; }
+};
+
+bool ParseOid(const std::string& text, OidBuf* out) {
+    out->n = 0;
     size_t i = 0;
     if (!text.empty() && text[0] == '.') i = 1;
     if (i >= text.size()) return false;
@@ -96,8 +105,8 @@ bool ParseOid(const std::string& text, std::vector<oid>* out) {
             if (v > 0xFFFFFFFFull) return false;
             ++i;
         }
-        out->push_back(static_cast<oid>(v));
-        if (out->size() > MAX_OID_LEN) return false;
+        if (out->n == MAX_OID_LEN) return false;
+        out->ids[out->n++] = static_cast<oid>(v);
         if (i < text.size()) {
             if (text[i] != '.' || i + 1 == text.size()) return false;
             ++i;
@@ -108,9 +117,12 @@ bool ParseOid(const std::string& text, std::vector<oid>* out) {
 
 std::string OidText(const oid* o, size_t n) {
     std::string s;
+    s.reserve(n * 4);
+    char digits[24];
     for (size_t i = 0; i < n; ++i) {
         if (i) s += '.';
-        s += std::to_string(static_cast<unsigned long>(o[i]));
+        auto end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long>(o[i]));
+        s.append(digits, end.ptr);
     }
     return s;
 }
@@ -178,7 +190,7 @@ int CopyIn(netsnmp_pdu* pdu, Pdu* out) {
 
 // Adds one binding to an outgoing library PDU; a library error number.
 int AddVb(netsnmp_pdu* pdu, const Vb& vb) {
-    std::vector<oid> name;
+    OidBuf name;
     if (!ParseOid(vb.oid, &name)) return SNMPERR_BAD_NAME;
     netsnmp_variable_list* r = nullptr;
     switch (vb.syntax) {
@@ -217,8 +229,11 @@ int AddVb(netsnmp_pdu* pdu, const Vb& vb) {
                                   vb.octets.data(), vb.octets.size());
         break;
     case kSynOid: {
-        std::vector<oid> value;
-        if (!ParseOid(vb.oidValue, &value)) value = {0, 0};
+        OidBuf value;
+        if (!ParseOid(vb.oidValue, &value)) {
+            value.ids[0] = value.ids[1] = 0;
+            value.n = 2;
+        }
         r = snmp_pdu_add_variable(pdu, name.data(), name.size(), ASN_OBJECT_ID, value.data(),
                                   value.size() * sizeof(oid));
         break;
@@ -486,7 +501,11 @@ struct Exchange {
     bool sync = false;
     bool finished = false;
     int reason = 0;
-    Pdu request; // kept to be sent again under a new engine id
+    // An SNMPv3 request as given, to be sent once the engine id is known or
+    // sent again under a new one: the caller's own while a blocking Send
+    // waits for it, else kept here.
+    const Pdu* request = nullptr;
+    std::unique_ptr<Pdu> kept;
     Pdu reply;
     Target target;
     Completion done;
@@ -499,17 +518,18 @@ void* SendTag(const Exchange* ex) {
 // One library session per agent address and protocol family.
 struct Conn {
     std::string key;
+    std::string address; // as the latest exchange to it named it
+    uint16_t port = 0;
     void* sess = nullptr;
     int family = 0; // 0 v1, 1 v2c, 3 v3
     std::string engineId;
-    sockaddr_in peer{};
     // The agent reported that it does not know engineId: it came back
     // under another one (a replaced or reset unit).
     bool engineIdRefused = false;
     bool discovering = false;
     std::vector<uint64_t> waiting; // requests waiting for the engine id
     bool answered = false;
-    std::string installedUser; // credentials installed for engineId
+    uint64_t installedUser = 0; // the registration installed for engineId (0 none)
 };
 
 // What the library's callback saw, kept until the library has returned.
@@ -526,7 +546,15 @@ struct Arrival {
 struct Session::Impl {
     std::map<std::string, std::unique_ptr<Conn>> conns;
     std::map<uint64_t, std::unique_ptr<Exchange>> exchanges;
-    std::map<std::string, UsmUser> users;
+    // A user's credentials, and a number that changes with them.
+    struct Registered {
+        UsmUser user;
+        uint64_t number = 0;
+    };
+    std::map<std::string, Registered> users;
+    uint64_t registrations = 0;
+    // The connection of the latest exchange: most runs talk to one agent.
+    Conn* lastConn = nullptr;
     std::deque<Arrival> arrivals;
     std::deque<uint64_t> ready; // finished asynchronous exchanges to complete
     uint64_t nextId = 1;
@@ -538,16 +566,16 @@ struct Session::Impl {
     int InstallUser(Conn* c, const std::string& name);
     int Launch(Exchange* ex, const Pdu& pdu);
     int StartProbe(Conn* c, const Target& t);
-    int Submit(const Target& t, const Pdu& pdu, Completion done, bool sync, uint64_t* id);
-    void Pump(Conn* only, int waitMs);
+    int Submit(const Target& t, const Pdu& pdu, Pdu* movable, Completion done, bool sync,
+               uint64_t* id);
+    void Pump(Conn* only, int waitMs, bool drain = true);
     void Digest();
     void Finish(Exchange* ex, int reason);
     void ForgetEngine(Conn* c);
     void Rediscover(Conn* c);
     void Renumber(Exchange* ex);
-    void NoteUnknownEngineIdReport(Conn* c, int fd);
+    static int Parse(netsnmp_session* s, netsnmp_pdu* pdu, u_char* data, size_t size);
     int NextTimeoutMs() const;
-    std::vector<u_char> datagram; // room for a peeked datagram
 };
 
 // Runs inside the library: copy what it hands us and return at once.
@@ -579,6 +607,9 @@ int Session::Impl::Callback(int op, netsnmp_session* s, int, netsnmp_pdu* pdu, v
 
 Conn* Session::Impl::ConnFor(const Target& t, int* status) {
     int family = t.version == 3 ? 3 : (t.version == 0 ? 0 : 1);
+    if (lastConn && lastConn->family == family && lastConn->port == t.port &&
+        lastConn->address == t.address)
+        return lastConn;
     uint32_t ip = 0;
     if (!ResolveAddress(t.address, &ip)) {
         *status = kInvalidAddress;
@@ -589,7 +620,12 @@ Conn* Session::Impl::ConnFor(const Target& t, int* status) {
     std::string peer = std::string("udp:") + inet_ntoa(a) + ":" + std::to_string(t.port);
     std::string key = peer + "#" + std::to_string(family);
     auto it = conns.find(key);
-    if (it != conns.end()) return it->second.get();
+    if (it != conns.end()) {
+        lastConn = it->second.get();
+        lastConn->address = t.address;
+        lastConn->port = t.port;
+        return lastConn;
+    }
 
     netsnmp_session init;
     snmp_sess_init(&init);
@@ -599,7 +635,16 @@ Conn* Session::Impl::ConnFor(const Target& t, int* status) {
     init.callback_magic = this;
     init.flags |= SNMP_FLAGS_DONT_PROBE;
     if (family == 3) init.securityModel = USM_SEC_MODEL_NUMBER;
-    void* sess = snmp_sess_open(&init);
+    // Opened as the library opens a session, with our look at each datagram
+    // before the library parses it (Parse).
+    netsnmp_transport* transport =
+        netsnmp_tdomain_transport_full("snmp", peer.c_str(), 0, "udp", nullptr);
+    if (!transport) {
+        *status = StatusOf(SNMPERR_BAD_ADDRESS);
+        return nullptr;
+    }
+    void* sess = snmp_sess_add_ex(&init, transport, nullptr, &Impl::Parse, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr);
     if (!sess) {
         int err = 0, serr = 0;
         char* text = nullptr;
@@ -615,10 +660,11 @@ Conn* Session::Impl::ConnFor(const Target& t, int* status) {
     c->key = key;
     c->sess = sess;
     c->family = family;
-    c->peer.sin_family = AF_INET;
-    c->peer.sin_addr = a;
-    c->peer.sin_port = htons(t.port);
+    c->address = t.address;
+    c->port = t.port;
     Conn* raw = c.get();
+    snmp_sess_session(sess)->myvoid = raw;
+    lastConn = raw;
     conns[key] = std::move(c);
     ++generation;
     if (socketsChanged) {
@@ -660,14 +706,14 @@ template <size_t N> const ProtoOid* FindProto(const ProtoOid (&table)[N], int co
 // Puts the user's keys for the agent's engine id into the library's user
 // table, replacing a cached entry of the same name made with other secrets.
 int Session::Impl::InstallUser(Conn* c, const std::string& name) {
-    UsmUser u;
-    auto it = users.find(name);
-    if (it != users.end()) u = it->second;
-    u.name = name;
-    std::string print = u.name + '\x1f' + std::to_string(u.authProtocol) + '\x1f' +
-                        std::to_string(u.privProtocol) + '\x1f' + u.authPassword + '\x1f' +
-                        u.privPassword;
-    if (c->installedUser == print) return kOk;
+    // A name never registered is a user without secrets.
+    Registered& r = users[name];
+    if (r.number == 0) {
+        r.user.name = name;
+        r.number = ++registrations;
+    }
+    if (c->installedUser == r.number) return kOk;
+    const UsmUser& u = r.user;
 
     netsnmp_session* s = snmp_sess_session(c->sess);
     const ProtoOid* auth = FindProto(kAuthProtos, u.authProtocol);
@@ -725,7 +771,7 @@ int Session::Impl::InstallUser(Conn* c, const std::string& name) {
     }
     s->flags &= ~SNMP_FLAGS_USER_CREATED;
     if (usm_create_user_from_session(s) != SNMPERR_SUCCESS) return kUsmError;
-    c->installedUser = print;
+    c->installedUser = r.number;
     return kOk;
 }
 
@@ -806,8 +852,8 @@ int Session::Impl::Launch(Exchange* ex, const Pdu& in) {
     return kOk;
 }
 
-int Session::Impl::Submit(const Target& t, const Pdu& pdu, Completion done, bool sync,
-                          uint64_t* id) {
+int Session::Impl::Submit(const Target& t, const Pdu& pdu, Pdu* movable, Completion done,
+                          bool sync, uint64_t* id) {
     if (t.version < 0 || t.version > 3) return StatusOf(kCondUnsupportedVersion);
     if (t.version == 3 && t.securityModel != USM_SEC_MODEL_NUMBER)
         return StatusOf(kCondUnsupportedSecurityModel);
@@ -820,11 +866,16 @@ int Session::Impl::Submit(const Target& t, const Pdu& pdu, Completion done, bool
     ex->sync = sync;
     ex->target = t;
     ex->done = std::move(done);
-    if (c->family == 3) ex->request = pdu;
     if (c->family == 3) {
         // Refuse bad credentials before anything is sent.
         status = InstallUser(c, t.securityName);
         if (status != kOk) return status;
+        if (sync || !movable) {
+            ex->request = &pdu;
+        } else {
+            ex->kept = std::make_unique<Pdu>(std::move(*movable));
+            ex->request = ex->kept.get();
+        }
     }
     if (c->family == 3 && c->engineId.empty()) {
         // The agent's engine id is found first, without blocking: the request
@@ -835,7 +886,7 @@ int Session::Impl::Submit(const Target& t, const Pdu& pdu, Completion done, bool
         }
         c->waiting.push_back(ex->id);
     } else {
-        status = Launch(ex.get(), pdu);
+        status = Launch(ex.get(), ex->request ? *ex->request : pdu);
         if (status != kOk) return status;
     }
     *id = ex->id;
@@ -852,7 +903,7 @@ void Session::Impl::ForgetEngine(Conn* c) {
     // Other connections may know an agent under the same id (test devices
     // share one): their keys are gone too, so they install them again.
     for (auto& [k, other] : conns)
-        if (other->engineId == id) other->installedUser.clear();
+        if (other->engineId == id) other->installedUser = 0;
     c->engineId.clear();
     netsnmp_session* s = snmp_sess_session(c->sess);
     free(s->securityEngineID);
@@ -897,20 +948,18 @@ void Session::Impl::Renumber(Exchange* ex) {
     exchanges.insert(std::move(node));
 }
 
-// Looks at the datagram waiting on the agent's socket before the library
-// reads it (and drops a report it cannot place).
-void Session::Impl::NoteUnknownEngineIdReport(Conn* c, int fd) {
-    if (c->family != 3 || c->engineId.empty() || c->discovering) return;
-    datagram.resize(65536);
-    sockaddr_in from{};
-    socklen_t fromLen = sizeof from;
-    ssize_t n = recvfrom(fd, datagram.data(), datagram.size(), MSG_PEEK | MSG_DONTWAIT,
-                         reinterpret_cast<sockaddr*>(&from), &fromLen);
-    if (n <= 0 || fromLen != sizeof from || from.sin_family != AF_INET ||
-        from.sin_addr.s_addr != c->peer.sin_addr.s_addr || from.sin_port != c->peer.sin_port)
-        return;
-    const std::string id = UnknownEngineIdReporter(datagram.data(), static_cast<size_t>(n));
-    if (!id.empty() && id != c->engineId) c->engineIdRefused = true;
+// Runs inside the library for every datagram it reads, on the library's own
+// copy, before the library parses it. The library drops a report of an
+// unknown engine id unseen when our user is not known under the id it names,
+// so it is looked for here; any answer to an authenticated or encrypted
+// request is told apart by its first few bytes.
+int Session::Impl::Parse(netsnmp_session* s, netsnmp_pdu* pdu, u_char* data, size_t size) {
+    auto* c = static_cast<Conn*>(s->myvoid);
+    if (c->family == 3 && !c->engineId.empty() && !c->discovering && !c->engineIdRefused) {
+        const std::string id = UnknownEngineIdReporter(data, size);
+        if (!id.empty() && id != c->engineId) c->engineIdRefused = true;
+    }
+    return snmp_parse(static_cast<session_list*>(c->sess), s, pdu, data, size);
 }
 
 void Session::Impl::Finish(Exchange* ex, int reason) {
@@ -950,17 +999,21 @@ void Session::Impl::Digest() {
                 s->securityEngineID =
                     static_cast<u_char*>(netsnmp_memdup(c->engineId.data(), c->engineId.size()));
                 s->securityEngineIDLen = c->engineId.size();
-                c->installedUser.clear();
+                c->installedUser = 0;
             }
             for (uint64_t id : waiting) {
                 auto wit = exchanges.find(id);
                 if (wit == exchanges.end()) continue;
                 Exchange* w = wit->second.get();
-                int st = failure != kOk ? failure : Launch(w, w->request);
+                int st = failure != kOk ? failure : Launch(w, *w->request);
                 if (st != kOk) Finish(w, st);
             }
             continue;
         }
+        // The report of our unknown engine id reaches us when our user is
+        // known under the id it names (we talked to that unit before): the
+        // request was not served, and is sent again below like the others.
+        if (a.reason == kUsmUnknownEngineId && c->engineIdRefused && !ex->resent) continue;
         if (a.reason == kTimeout && c->family == 3 && c->answered && !c->engineId.empty()) {
             // The agent answered before: it may have restarted with a lower
             // engine time than ours, or come back under another engine id
@@ -994,7 +1047,9 @@ int Session::Impl::NextTimeoutMs() const {
 
 // Reads what has arrived (on one connection or all), up to waitMs for the
 // first datagram, then runs the library's retransmissions and time-outs.
-void Session::Impl::Pump(Conn* only, int waitMs) {
+// Without drain it takes one round of reads: a blocking exchange looks for
+// its answer after each, and spends no second poll once it came.
+void Session::Impl::Pump(Conn* only, int waitMs, bool drain) {
     std::vector<pollfd> fds;
     std::vector<Conn*> owners;
     for (auto& [k, c] : conns) {
@@ -1013,12 +1068,12 @@ void Session::Impl::Pump(Conn* only, int waitMs) {
         if (r <= 0) break;
         for (size_t i = 0; i < fds.size(); ++i) {
             if (!(fds[i].revents & (POLLIN | POLLERR | POLLHUP))) continue;
-            if (fds[i].revents & POLLIN) NoteUnknownEngineIdReport(owners[i], fds[i].fd);
             fd_set set;
             FD_ZERO(&set);
             FD_SET(fds[i].fd, &set);
             snmp_sess_read(owners[i]->sess, &set);
         }
+        if (!drain) break;
         wait = 0;
     }
     for (auto& [k, c] : conns)
@@ -1037,13 +1092,17 @@ Session::~Session() {
 }
 
 int Session::AddUser(const UsmUser& user) {
-    d->users[user.name] = user;
+    // Registered again for every exchange: only a change counts.
+    Impl::Registered& r = d->users[user.name];
+    if (r.number != 0 && r.user == user) return kOk;
+    r.user = user;
+    r.number = ++d->registrations;
     return kOk;
 }
 
 int Session::Send(const Target& target, const Pdu& pdu, Pdu* reply) {
     uint64_t id = 0;
-    int st = d->Submit(target, pdu, nullptr, true, &id);
+    int st = d->Submit(target, pdu, nullptr, nullptr, true, &id);
     if (st != kOk) return st;
     Exchange* ex = d->exchanges[id].get();
     Conn* c = ex->conn;
@@ -1055,7 +1114,7 @@ int Session::Send(const Target& target, const Pdu& pdu, Pdu* reply) {
     while (!ex->finished) {
         int next = d->NextTimeoutMs();
         int wait = next < 0 || next > 50 ? 50 : next;
-        d->Pump(c, wait);
+        d->Pump(c, wait, false);
         d->Digest();
         if (Clock::now() > end) {
             ex->finished = true;
@@ -1068,9 +1127,9 @@ int Session::Send(const Target& target, const Pdu& pdu, Pdu* reply) {
     return reason;
 }
 
-int Session::SendAsync(const Target& target, const Pdu& pdu, Completion done) {
+int Session::SendAsync(const Target& target, Pdu pdu, Completion done) {
     uint64_t id = 0;
-    return d->Submit(target, pdu, std::move(done), false, &id);
+    return d->Submit(target, pdu, &pdu, std::move(done), false, &id);
 }
 
 void Session::ProcessEvents() {

@@ -88,6 +88,8 @@ struct UsmUser {
     int privProtocol = kPrivNone;
     std::string authPassword;
     std::string privPassword;
+
+    bool operator==(const UsmUser&) const = default;
 };
 
 // Where and how a request goes. Version 0 SNMPv1, 1 and 2 SNMPv2c, 3 SNMPv3.
@@ -141,8 +143,9 @@ public:
     int Send(const Target& target, const Pdu& pdu, Pdu* reply);
     // Asynchronous exchange; the completion runs later, from ProcessEvents,
     // never from inside the library. Returns the send status; a non-zero one
-    // means the completion never comes.
-    int SendAsync(const Target& target, const Pdu& pdu, Completion done);
+    // means the completion never comes. An SNMPv3 request keeps its PDU (to
+    // send it once the agent's engine id is known): move it in.
+    int SendAsync(const Target& target, Pdu pdu, Completion done);
 
     // Reads every datagram that has arrived, runs retransmissions and
     // time-outs, then runs the completions that became due. Re-entrant calls

@@ -240,6 +240,26 @@ TEST_F(ConvertTest, EndOfWalkAtSubIdentifierBoundaryAndNonIncreasing) {
     EXPECT_FALSE(req.IsEndOfWalk(base, "1.3.6.1.1.5", "1.3.6.1.1.5"));
 }
 
+// Numeric order, also where the texts part in the middle of a sub-identifier
+// ("1.3.19" against "1.3.100") or one extends the other.
+TEST(OidOrder, NumericSubIdentifierBySubIdentifier) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    for (const Case& k : {Case{"1.3.6.1.1.5", "1.3.6.1.1.5", 0}, Case{"1.2", "1.10", -1},
+                          Case{"1.21", "1.3", 1}, Case{"1.3", "1.30", -1},
+                          Case{"1.3.6.1.1.9", "1.3.6.1.1.10", -1}, Case{"1.3.6", "1.3.6.1", -1},
+                          Case{"1.3.6.1", "1.3.6", 1}, Case{"1.3.60.1", "1.3.7.9", 1},
+                          Case{"1.3.19", "1.3.100", -1},
+                          Case{"", "1", -1}, Case{"", "", 0}}) {
+        SCOPED_TRACE(std::string(k.a) + " : " + k.b);
+        EXPECT_EQ(CompareOidText(k.a, k.b), k.order);
+        EXPECT_EQ(CompareOidText(k.b, k.a), -k.order);
+    }
+}
+
 TEST_F(ConvertTest, ExpansionQuotesOrRefuses) {
     Use(S::OctetStr);
     Value() = "41";

@@ -127,8 +127,6 @@ public:
         answer->resize(static_cast<size_t>(n));
         return true;
     }
-    // A datagram from the session is waiting.
-    bool HasDatagram() const { return Readable(front_, 0); }
     // Hands an answer to the session, from the agent's address.
     void Deliver(const std::string& d) {
         sendto(front_, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&session_),
@@ -186,6 +184,7 @@ protected:
         ASSERT_EQ(st, 0);
     }
     void TearDown() override { session_->ForgetEngineTimes(); }
+    void AnswerAndReportInOnePump(bool newUnitKnown);
 
     // A user of the devices; no retries and a long time-out, so the library
     // sends nothing of its own accord while the test steps.
@@ -219,6 +218,13 @@ protected:
             o->errorStatus = reply.errorStatus;
         };
     }
+    // A datagram waits on one of the session's sockets (up to limitMs).
+    bool SessionReadable(int limitMs) {
+        std::vector<pollfd> fds;
+        for (int fd : session_->Sockets())
+            fds.push_back({fd, POLLIN, 0});
+        return poll(fds.data(), fds.size(), limitMs) > 0;
+    }
     // Serves the discovery at the first unit and holds the first n requests
     // the session sends, unanswered.
     std::vector<std::string> DiscoverAndHold(size_t n) {
@@ -242,8 +248,7 @@ protected:
         for (int i = 0; i < 40 && !done(); ++i) {
             std::string d, answer;
             if (relay_.Take(&d, 200) && relay_.Ask(route(d), d, &answer)) relay_.Deliver(answer);
-            for (int fd : session_->Sockets())
-                Readable(fd, 200);
+            SessionReadable(200);
             session_->ProcessEvents();
         }
         return done();
@@ -268,10 +273,19 @@ const sim::V3User& User(std::string_view name) {
 // Two SETs are out under the first unit's engine id. The first unit answers
 // one; the other reaches a unit under another id, which reports our id
 // unknown. The answer and the report arrive in one pump: only the unanswered
-// SET is sent again (to the new unit), and each SET is written once.
-TEST_P(EngineRediscoverTest, AnAnswerThatCameWithTheReportIsNotSentAgain) {
+// SET is sent again (to the new unit), and each SET is written once. Also when
+// our user's keys for the new unit's id are known from before, so that the
+// library hands the report on instead of dropping it.
+void EngineRediscoverTest::AnswerAndReportInOnePump(bool newUnitKnown) {
     const LevelCase k = GetParam();
     const Target t = V3(User(k.user));
+    if (newUnitKnown) {
+        Target direct = t;
+        direct.port = static_cast<uint16_t>(second_->port());
+        Pdu reply;
+        ASSERT_EQ(session_->Send(direct, Set(kSysLocation, "known", k.level), &reply), kOk);
+        ASSERT_EQ(second_->takeSetLog().size(), 1u);
+    }
     Outcome a, b;
     ASSERT_EQ(session_->SendAsync(t, Set(kSysContact, "answered", k.level), Record(&a)), kOk);
     ASSERT_EQ(session_->SendAsync(t, Set(kSysLocation, "reported", k.level), Record(&b)),
@@ -283,8 +297,7 @@ TEST_P(EngineRediscoverTest, AnAnswerThatCameWithTheReportIsNotSentAgain) {
     ASSERT_TRUE(relay_.Ask(unitB_, held[1], &report));
     relay_.Deliver(answer);
     relay_.Deliver(report);
-    for (int fd : session_->Sockets())
-        ASSERT_TRUE(Readable(fd, 2000));
+    ASSERT_TRUE(SessionReadable(2000));
     session_->ProcessEvents();
     // From now on the device is the other unit.
     ASSERT_TRUE(Serve([&](const std::string&) { return unitB_; },
@@ -298,6 +311,14 @@ TEST_P(EngineRediscoverTest, AnAnswerThatCameWithTheReportIsNotSentAgain) {
     EXPECT_EQ(first_->takeSetLog(), std::vector<std::string>{std::string(".") + kSysContact});
     EXPECT_EQ(second_->takeSetLog(),
               std::vector<std::string>{std::string(".") + kSysLocation});
+}
+
+TEST_P(EngineRediscoverTest, AnAnswerThatCameWithTheReportIsNotSentAgain) {
+    AnswerAndReportInOnePump(false);
+}
+
+TEST_P(EngineRediscoverTest, AnAnswerThatCameWithTheReportOfAUnitKnownBeforeIsNotSentAgain) {
+    AnswerAndReportInOnePump(true);
 }
 
 // An agent that reports our engine id unknown again after we found its new
@@ -329,41 +350,42 @@ TEST_P(EngineRediscoverTest, ARequestIsSentAgainOnceThenFailsWithTheReport) {
 TEST_P(EngineRediscoverTest, TheFirstSendsTimeOutDoesNotEndTheRequestSentAgain) {
     const LevelCase k = GetParam();
     Target t = V3(User(k.user));
-    t.timeout = 200;
+    t.timeout = 300;
     Outcome a;
-    const auto sent = std::chrono::steady_clock::now();
-    auto pumpUntil = [&](std::chrono::milliseconds after) {
-        while (std::chrono::steady_clock::now() < sent + after && a.calls == 0) {
-            for (int fd : session_->Sockets())
-                Readable(fd, 20);
-            session_->ProcessEvents();
-        }
-    };
     ASSERT_EQ(session_->SendAsync(t, Set(kSysContact, "late", k.level), Record(&a)), kOk);
     const std::vector<std::string> held = DiscoverAndHold(1);
     ASSERT_EQ(held.size(), 1u);
+    // The first send is out for three seconds from here (a little less).
+    const auto sent = std::chrono::steady_clock::now();
+    auto pumpUntil = [&](std::chrono::milliseconds after) {
+        while (std::chrono::steady_clock::now() < sent + after && a.calls == 0) {
+            SessionReadable(20);
+            session_->ProcessEvents();
+        }
+    };
+    auto pumpOnce = [&] {
+        SessionReadable(2000);
+        session_->ProcessEvents();
+    };
     std::string report, probe, discovered, again, answer;
     ASSERT_TRUE(relay_.Ask(unitB_, held[0], &report));
-    // The report comes a second after the first send; the request goes out
-    // again at once, with two seconds of its own.
+    // The report comes after a second; the request goes out again at once,
+    // with three seconds of its own.
     pumpUntil(std::chrono::milliseconds(1000));
     relay_.Deliver(report);
-    for (int fd : session_->Sockets())
-        ASSERT_TRUE(Readable(fd, 2000));
-    session_->ProcessEvents();
+    pumpOnce();
     ASSERT_TRUE(relay_.Take(&probe, 2000));
     ASSERT_TRUE(IsDiscoveryProbe(probe));
     ASSERT_TRUE(relay_.Ask(unitB_, probe, &discovered));
     relay_.Deliver(discovered);
-    for (int i = 0; i < 10 && !relay_.HasDatagram(); ++i)
-        session_->ProcessEvents();
+    pumpOnce();
     ASSERT_TRUE(relay_.Take(&again, 2000));
     ASSERT_TRUE(relay_.Ask(unitB_, again, &answer));
-    // Its answer is held past the first send's time-out (two seconds after it).
-    pumpUntil(std::chrono::milliseconds(2500));
+    // Its answer is held past the first send's time-out, not past its own.
+    pumpUntil(std::chrono::milliseconds(3500));
     EXPECT_EQ(a.calls, 0);
     relay_.Deliver(answer);
-    pumpUntil(std::chrono::milliseconds(5000));
+    pumpUntil(std::chrono::milliseconds(6000));
     EXPECT_EQ(a.calls, 1);
     EXPECT_EQ(a.reason, kOk);
     EXPECT_EQ(second_->takeSetLog(), std::vector<std::string>{std::string(".") + kSysContact});
