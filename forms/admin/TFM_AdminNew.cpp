@@ -347,7 +347,11 @@ void TFM_AdminNew::FormCreate(TObject*) {
     IpRange->SetStatusBar(StatusBar);
     IpRange->caption = "IP Range";
     // Add writes into the table: only once it has been read.
-    IpRange->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError*) {
+    IpRange->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
+        // The list walks the same table with a far longer time-out: once the
+        // device has let this read time out, the list's walk is not waited
+        // for (it fails with the same time-out).
+        if (e && e->Code == QvTimedOutCode && UserList && UserList->busy) UserList->GiveUp();
         CkBx_ManagerStateClick(CkBx_ManagerState);
     };
 

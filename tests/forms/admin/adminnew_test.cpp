@@ -769,6 +769,26 @@ TEST_F(AdminNewForm, AWalkStillOutIsNeverWaitedFor) {
     EXPECT_EQ(ui.Boxes().Count(), 0);
 }
 
+// The list walks the range table with a far longer time-out than the
+// table's own read: once the device has let that read time out, the list's
+// walk is not waited for and fails with the same time-out.
+TEST_F(AdminNewForm, TheListIsNotWaitedForOnceTheRangeTableTimedOut) {
+    TFM_AdminNew* f = Open();
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.1.9", "timeout", "any", 5000));
+    f->IpRange->request.Timeout = 20;
+    f->IpRange->Read();
+    f->ListView_User->Items().Clear();
+    f->UserList->rowNumber = 1;
+    f->UserList->Read();
+    ASSERT_TRUE(f->UserList->busy);
+    EXPECT_TRUE(QvWaitWhile([f] { return f->UserList->busy; }, 3000))
+        << "the list waits out its own time-out";
+    EXPECT_TRUE(f->IpRange->ReadFailed());
+    EXPECT_TRUE(f->UserList->ReadFailed());
+    EXPECT_EQ(f->UserList->LastReadFailure().Code, QvTimedOutCode);
+    EXPECT_FALSE(f->Btn_Add->Enabled());
+}
+
 // A refused write at any step of Apply: every console object ends with the
 // value it had or the one chosen, never both protocols off.
 TEST_F(AdminNewForm, RefusedWriteNeverLeavesAConsoleNotChosen) {
