@@ -7,6 +7,7 @@
 #include "binding/QvSNMPRequest2Edits.h"
 #include "forms/wireless/FormParts.h"
 #include "mib/WirelessVars.h"
+#include "snmp/QvErrors.h"
 #include "snmp/QvSNMPRequest.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -32,9 +33,20 @@ const char* const kEmptyMac = "000000000000";
 const char* const kNoRootMac = "Please input a valid root AP MAC address.";
 const char* const kNothingChanged = "Nothing was changed.";
 const char* const kMultiSsidSettings = "Multi-SSID settings";
-const char* const kNothingRead =
-    "The device does not answer: its settings could not be read, and nothing was written. "
+// What an Apply with nothing read says. It tells what happened to the reads:
+// the device may answer again by now, and a refusal is an answer.
+const char* const kNothingAnswered =
+    "The device did not answer: its settings could not be read, and nothing was written. "
     "Refresh reads them again.";
+const char* const kNothingRead =
+    "The settings could not be read, and nothing was written. Refresh reads them again.";
+
+std::string NothingReadText(const std::vector<QvSNMPRequest2Edits*>& groups) {
+    for (const QvSNMPRequest2Edits* g : groups)
+        if (g && g->ReadFailed() && g->LastReadFailure().Code != QvTimedOutCode)
+            return kNothingRead;
+    return kNothingAnswered;
+}
 
 int Cap(TEdit* TMainForm::*field) {
     return MainForm && MainForm->*field ? TMainForm::FieldAsInt(MainForm->*field) : 0;
@@ -2057,7 +2069,7 @@ void TFM_Wirless::StartShortWrite() {
     if (autoScanPresent && req2AutoScan) writes.push_back(req2AutoScan.get());
     writes.push_back(req2Radio.get());
     if (!AnythingToWrite(writes)) {
-        Warn(kNothingRead, "Warning");
+        Warn(NothingReadText(writes), "Warning");
         return;
     }
     changesSomething_ = WritesChangeSomething(writes);
@@ -2171,7 +2183,7 @@ void TFM_Wirless::Bt_ApplyClick(TObject*) {
         // The edits' own limits too, before anything of the form changes.
         if (!formparts::ConstraintsHold(writes)) return MacEditRule();
         if (!AnythingToWrite(writes)) {
-            Warn(kNothingRead, "Warning");
+            Warn(NothingReadText(writes), "Warning");
             return MacEditRule();
         }
         // And the question about what could not be read: a No leaves the
