@@ -302,6 +302,17 @@ void PostFailureBoxWhenIdle(TWinControl* owner) {
 }
 } // namespace
 
+namespace {
+// A memo keeps every line it is told: once a failure stands in it, an
+// operation that went well says so below, so that its last line tells the
+// latest outcome. A status bar shows one text, which its form keeps.
+void TellOkInMemo(const QvSNMPRequest2Controls& g) {
+    auto* memo = dynamic_cast<TMemo*>(g.statusBar);
+    if (g.background || !memo || memo->Lines().Count() == 0) return;
+    memo->Lines().Add(g.ReportLine(QvSNMPRequest2Controls::SuccessRecord().Message));
+}
+} // namespace
+
 void QvSNMPRequest2Controls::EndRead(const QvSNMPError* failure, bool report) {
     std::shared_ptr<bool> alive = alive_;
     failureShown_ = false;
@@ -325,6 +336,7 @@ void QvSNMPRequest2Controls::EndRead(const QvSNMPError* failure, bool report) {
     }
     ReadEnded();
     if (!*alive) return;
+    if (ReadSucceeded()) TellOkInMemo(*this);
     if (ReadFailed() && report) ReportReadFailure();
     PostFailureBoxWhenIdle(owner);
 }
@@ -593,6 +605,7 @@ bool QvSNMPRequest2Controls::Write(bool reread, bool collect, const std::string&
             AfterWrite();
             if (!*alive) return false;
             if (ok) {
+                TellOkInMemo(*this);
                 CallResultCallback();
                 if (!*alive) return false;
             }
@@ -635,6 +648,7 @@ void QvSNMPRequest2Controls::OnAsyncWriteDone(QvSNMPError* error) {
         lastOperation = 1;
         AfterWrite();
         if (!*alive) return;
+        TellOkInMemo(*this);
         CallResultCallback();
     } catch (const std::exception& e) {
         if (!*alive) return;

@@ -126,6 +126,8 @@ void TFM_Sytem::RestartWith(bool factory) {
                 StatusBar->SetSimpleText("Setting Error!");
                 return;
             }
+            // The latest outcome, not a failure told before.
+            StatusBar->SetSimpleText("Setting Success!");
             TFM_Waiting::Run([&](TFM_Waiting& w) {
                 w.RebootFlag = 0; // the write above restarts the device
                 if (factory) {

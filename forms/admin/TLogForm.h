@@ -84,8 +84,11 @@ private:
     bool getAgain_ = false;
     // The opening's read timed out: the device is taken as silent.
     bool silentAtOpening_ = false;
+    // Get Log and Clear hold orders, not settings: what the user misses is
+    // the log settings' dialog.
     static constexpr const char* NotReadText =
-        "The device did not answer: Get Log, Log Settings and Clear were not read.";
+        "The device did not answer: the log settings (System Activity, Wireless Activity, "
+        "Notice and Log Server) could not be read.";
 };
 
 // Loads the log file into the form's list box (kept when the file is

@@ -265,6 +265,15 @@ void TFM_Encrypt::FormCreate(TObject*) {
     }
 }
 
+namespace {
+// The RADIUS server as the user sees it: "0.0.0.0" stands for none set on
+// the device, never for a server that was not read.
+std::string ShownRadiusServer(const QvSNMPRequest2Edits* group, const TEdit* bound) {
+    if (group && !group->ReadSucceeded()) return "";
+    return bound->Text().empty() ? "0.0.0.0" : bound->Text();
+}
+} // namespace
+
 void TFM_Encrypt::RebuildAuthenticationList() {
     const std::string shown = CB_SecAutha->Text();
     CB_SecAutha->Items().Clear();
@@ -275,8 +284,9 @@ void TFM_Encrypt::RebuildAuthenticationList() {
 void TFM_Encrypt::OnServerRead(QvSNMPError* error) {
     ServerRead = !error || error->Code == 0;
     Ed_RadiusSrv2->SetEnabled(ServerRead);
-    if (ServerRead)
-        Ed_RadiusSrv2->SetText(Ed_RadiusSrv->Text().empty() ? "0.0.0.0" : Ed_RadiusSrv->Text());
+    Ed_RadiusSrv2->SetText(ShownRadiusServer(ServerGroup.get(), Ed_RadiusSrv));
+    // The group reports nowhere of its own: its failure is told here.
+    if (!ServerRead) formparts::ShowReadFailure(ServerGroup.get(), StatusBar);
 }
 
 void TFM_Encrypt::HideSecurityRow() {
@@ -348,7 +358,7 @@ void TFM_Encrypt::UpdateAuthControls() {
     Ed_DNSIP->SetMaxLength(15);
     Ed_DNS->SetMaxLength(32);
     Ed_RadiusSrv2->SetMaxLength(15);
-    Ed_RadiusSrv2->SetText(Ed_RadiusSrv->Text().empty() ? "0.0.0.0" : Ed_RadiusSrv->Text());
+    Ed_RadiusSrv2->SetText(ShownRadiusServer(ServerGroup.get(), Ed_RadiusSrv));
     if (!TS_80211a->TabVisible()) return;
     const Auth auth = AuthOf(CB_SecAutha->Text());
     // A control whose group could not be read holds nothing of the device's

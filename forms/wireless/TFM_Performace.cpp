@@ -651,8 +651,12 @@ void TFM_Performace::SetRateComboItems() {
     // A rate the chosen mode fixes shows "Basic" and is written so; every
     // other one shows what the device holds: greyed or hidden it is not
     // written, so it must not pretend to another value.
-    for (int i = 0; i < kRates; ++i)
-        if (RateItem[i] >= 0) ShowRate(CB_DRate[i], ModeFixesRate(i) ? kBasic : DeviceRates[i]);
+    for (int i = 0; i < kRates; ++i) {
+        if (RateItem[i] >= 0)
+            ShowRate(CB_DRate[i], ModeFixesRate(i) ? kBasic : DeviceRates[i]);
+        else
+            CB_DRate[i]->SetItemIndex(-1); // a rate the device did not give shows nothing
+    }
 }
 
 bool TFM_Performace::ModeFixesRate(int i) const {
@@ -840,7 +844,10 @@ void TFM_Performace::BT_RDateRateClick(TObject*) {
                    MB_OKCANCEL | MB_ICONWARNING) != IDOK)
         return;
     const int m = BgMode();
-    auto set = [this](int i, const char* text) { ShowRate(CB_DRate[i], text); };
+    // Only the rows the device gave are reset (and written).
+    auto set = [this](int i, const char* text) {
+        if (RateItem[i] >= 0) ShowRate(CB_DRate[i], text);
+    };
     set(0, kBasic);
     set(1, kBasic);
     if (m != 1) {

@@ -25,6 +25,7 @@ constexpr int kTimeout = 1000; // hundredths of a second
 constexpr int kMaxListed = 30;
 constexpr unsigned kDetectWaitMs = 1000;
 const char kListsComing[] = "Reading the lists... Detect when they are in.";
+const char kStillReading[] = "Reading the settings...";
 
 TPanel* Plain(TForm* form, TWinControl* parent, const char* name, int l, int t, int w, int h) {
     TPanel* p = NewControl<TPanel>(form, parent, name, l, t, w, h);
@@ -195,8 +196,9 @@ void TFM_RogueForm::FormCreate(TObject*) {
         StartUp(failure);
     } catch (const std::exception& e) {
         if (failure.empty()) failure = e.what();
+        // The groups after the break were never made: that stands.
+        openingFailure_ = failure;
     }
-    openingFailure_ = failure;
     if (!failure.empty()) {
         // The bar shows its panels, so a simple text would go unseen: the
         // failure goes where this form reports, and in a box.
@@ -249,7 +251,6 @@ void TFM_RogueForm::RereadFailedOpening() {
     }
     // What still fails was boxed when the form opened: the panel tells it
     // again, a box on every scan would not.
-    openingFailure_ = failure;
     for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this))
         if (!g->busy) g->ReadFailureShown();
 }
@@ -354,7 +355,7 @@ void TFM_RogueForm::ReadProtection() {
     ProtectionGroup->request.Timeout = g_DefaultTimeout; // the only one without its own
     ProtectionGroup->AssociateComboBox(0, CB_RogueAP);
     ProtectionGroup->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError*) {
-        OpeningReadDone();
+        ReadEndedAtRest();
     };
     ProtectionGroup->Read();
 }
@@ -584,9 +585,23 @@ void TFM_RogueForm::DeleteListedDone(QvSNMPRequest2Controls*, QvSNMPError* error
 // --- reads -------------------------------------------------------------------------
 
 std::string TFM_RogueForm::ReadOkText() const {
-    // A group of the opening that is still unread is not hidden by a read
-    // that went well.
-    return openingFailure_.empty() ? QvReadOutcomeText(this, "Get OK!") : openingFailure_;
+    // A group that is still unread is not hidden by a read that went well,
+    // and nothing is said to be read while a read is still out: the panel
+    // tells what the groups hold now.
+    if (!openingFailure_.empty()) return openingFailure_;
+    for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::FailedReads(this))
+        if (!g->background) return g->LastReadFailure().Message;
+    for (const QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live())
+        if (g->owner == this && g->ReadState() == QvReadState::Running) return kStillReading;
+    return "Get OK!";
+}
+
+void TFM_RogueForm::ReadEndedAtRest() {
+    // A read that ends after the lists (the protection's) tells its outcome
+    // where the lists told theirs, unless a scan or change says more now.
+    OpeningReadDone();
+    if (idle && !ChainBusy() && !writes_.Running() && !StatusBar1->SimplePanel())
+        SetPanelText(ReadOkText());
 }
 
 void TFM_RogueForm::ResultRead(QvSNMPRequest2Controls*, QvSNMPError* error) {
@@ -638,12 +653,18 @@ void TFM_RogueForm::Apply_BtnClick(TObject*) {
     if (protection && !protectionWaited) return;
     writes_.Add(MaskGroup.get(), true);
     if (protection) writes_.Add(ProtectionGroup.get(), true);
+    // A refusal is told once, below, naming what the device did not take.
+    writes_.SetShowFailure(false);
     // Success only once the protection write has been answered too.
-    writes_.Start([this](bool ok, const QvSNMPError&) {
+    writes_.Start([this](bool ok, const QvSNMPError& failure) {
         // A No to the question wrote nothing and is no error.
         if (!ok && writes_.Declined()) return;
         if (!ok) {
             StatusBar1->SetSimpleText("Set Error!");
+            const QvSNMPRequest2Controls* g = writes_.FailedGroup();
+            std::string text = failure.Message;
+            if (g && !g->caption.empty()) text = g->caption + " could not be set: " + text;
+            if (!failure.Message.empty()) MessageBox(this, text, "Error", MB_OK | MB_ICONERROR);
             return;
         }
         StatusBar1->SetSimpleText("Set Success!");

@@ -138,6 +138,7 @@ private:
     // Reads again the groups of the opening whose read failed.
     void RereadFailedOpening();
     std::string ReadOkText() const;
+    void ReadEndedAtRest();
     // Reads a group; true when it was read. The first failure's text (a
     // read that raised included) goes into failure unless one is there.
     static bool ReadKeepingFirst(QvSNMPRequest2Controls* group, std::string& failure);

@@ -6,6 +6,7 @@
 #include "binding/QvSNMPRequest2Edits.h"
 #include "forms/wireless/FormParts.h"
 #include "forms/wireless/WirelessParts.h"
+#include "snmp/QvErrors.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/ListView.h"
@@ -22,9 +23,20 @@ namespace {
 
 const char* const kNoRootMac = "Please input a valid root AP MAC address.";
 const char* const kNothingChanged = "Nothing was changed.";
-const char* const kNothingRead =
-    "The device does not answer: its settings could not be read, and nothing was written. "
+// What an Apply with nothing read says. It tells what happened to the reads:
+// the device may answer again by now, and a refusal is an answer.
+const char* const kNothingAnswered =
+    "The device did not answer: its settings could not be read, and nothing was written. "
     "Refresh reads them again.";
+const char* const kNothingRead =
+    "The settings could not be read, and nothing was written. Refresh reads them again.";
+
+std::string NothingReadText(const std::vector<QvSNMPRequest2Edits*>& groups) {
+    for (const QvSNMPRequest2Edits* g : groups)
+        if (g && g->ReadFailed() && g->LastReadFailure().Code != QvTimedOutCode)
+            return kNothingRead;
+    return kNothingAnswered;
+}
 
 } // namespace
 
@@ -563,7 +575,7 @@ void WirelessApply::StartShortWrite() {
     if (autoScanPresent && req2AutoScan) writes.push_back(req2AutoScan.get());
     writes.push_back(req2Radio.get());
     if (!AnythingToWrite(writes)) {
-        Warn(kNothingRead, "Warning");
+        Warn(NothingReadText(writes), "Warning");
         return;
     }
     changesSomething_ = WritesChangeSomething(writes);
@@ -686,7 +698,7 @@ void WirelessApply::Run() {
         // The edits' own limits too, before anything of the form changes.
         if (!formparts::ConstraintsHold(writes)) return MacEditRule();
         if (!AnythingToWrite(writes)) {
-            Warn(kNothingRead, "Warning");
+            Warn(NothingReadText(writes), "Warning");
             return MacEditRule();
         }
         // And the question about what could not be read: a No leaves the

@@ -285,6 +285,45 @@ TEST_F(EditorPanel, SetFailureGoesToTheMessagePanel) {
     EXPECT_TRUE(group->mode == 0);
 }
 
+// A time-out told in the message panel stops being its last word once a
+// Refresh or a Set goes well: that outcome is told below it.
+TEST_F(EditorPanel, AGoodRefreshOrSetIsToldBelowAnEarlierTimeOut) {
+    const struct {
+        const char* name;
+        bool set;
+        const char* told;
+    } cases[] = {{"Refresh", false, "Get: "}, {"Set", true, "Set: "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(kOneWritable);
+        group->request.Timeout = 50;
+        group->request.Retries = 0;
+        buttons->RefreshBtn->Click();
+        ASSERT_TRUE(group->ReadSucceeded());
+        TButton* again = c.set ? buttons->SetCheckedBtn : buttons->RefreshBtn;
+        if (c.set) buttons->CheckAllBtn->Click();
+        ASSERT_TRUE(dev->fault("system", "timeout", "any", 1500));
+        again->Click();
+        ASSERT_TRUE(dev->clearFaults());
+        ASSERT_TRUE(dev->waitUntilAnswering());
+        TStrings& lines = panel->Msg->Memo->Lines();
+        ASSERT_GE(lines.Count(), 1);
+        const int told = lines.Count();
+        EXPECT_NE(lines[told - 1].find("timed out"), std::string::npos) << lines[told - 1];
+        if (c.set) buttons->CheckAllBtn->Click();
+        again->Click();
+        ASSERT_EQ(lines.Count(), told + 1);
+        EXPECT_EQ(lines[told].rfind(std::string(c.told) +
+                                        QvSNMPRequest2Controls::SuccessRecord().Message,
+                                    0),
+                  0u)
+            << lines[told];
+        EXPECT_EQ(session.Boxes().Count(), 0) << session.Boxes().Last().text;
+        group.reset();
+        form.reset();
+    }
+}
+
 TEST_F(EditorPanel, RoundTripLeavesTheDeviceAsItWas) {
     Make(kSystem);
     const std::string oids[] = {"system.4.0", "system.5.0", "system.6.0"};

@@ -123,8 +123,13 @@ TEST_F(LogForm, ASilentDeviceIsNotAskedForItsLogAtOpening) {
         Application->ProcessMessages();
     ASSERT_EQ(ui.Boxes().Count(), 1);
     EXPECT_EQ(ui.Boxes().Last().text.rfind(failure, 0), 0u) << ui.Boxes().Last().text;
-    EXPECT_NE(ui.Boxes().Last().text.find("Get Log, Log Settings and Clear"), std::string::npos)
-        << ui.Boxes().Last().text;
+    // It names the settings that could not be read, not the orders.
+    const std::string told = ui.Boxes().Last().text;
+    EXPECT_NE(told.find("\nThe device did not answer: the log settings (System Activity, "
+                        "Wireless Activity, Notice and Log Server) could not be read."),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("Get Log, Log Settings and Clear"), std::string::npos) << told;
     dev->clearFaults();
     ASSERT_TRUE(dev->waitUntilAnswering());
     EXPECT_TRUE(SetLog().empty());

@@ -149,6 +149,22 @@ TEST_F(SystemForm, FailedWriteShowsNoWaitingDialog) {
     EXPECT_EQ(dev->control("state"), "ok running");
 }
 
+// A restart that went well replaces a failure told before it.
+TEST_F(SystemForm, ARestartThatWentWellIsTheLatestWord) {
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.2.2.0", "timeout", "get", 4000));
+    TFM_Sytem* f = Open();
+    Application->ProcessMessages();
+    ASSERT_TRUE(f->Request->ReadFailed());
+    ASSERT_FALSE(Status(f->StatusBar).empty());
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    ui.Boxes().Answer(mrOk);
+    f->Button1->Click();
+    Finish();
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(Status(f->StatusBar), "Setting Success!");
+}
+
 // A failed read at opening is told in the status bar; a read still out
 // when a command is given refuses it with a message and breaks nothing: once
 // the device answers, the restart goes out.

@@ -496,6 +496,25 @@ TEST_F(EncryptForm, RadiusServerNeedsItsRead) {
     EXPECT_EQ(f->Ed_RadiusSrv2->Text(), "192.0.2.20");
 }
 
+// A RADIUS server the device did not give shows nothing, never "0.0.0.0",
+// and the time-out is told in the status bar.
+TEST_F(EncryptForm, AnUnreadRadiusServerIsEmptyAndItsFailureTold) {
+    ASSERT_TRUE(dev->fault(kSec + "2.3.0", "timeout", "get", 4000));
+    TFM_Encrypt* f = Open();
+    ASSERT_TRUE(f->ServerGroup);
+    ASSERT_TRUE(f->ServerGroup->ReadFailed());
+    const std::string failure = f->ServerGroup->LastReadFailure().Message;
+    EXPECT_NE(f->StatusBar->SimpleText().find(failure), std::string::npos)
+        << f->StatusBar->SimpleText();
+    EXPECT_EQ(f->Ed_RadiusSrv2->Text(), "");
+    EXPECT_FALSE(f->Ed_RadiusSrv2->Enabled());
+    // The rules that run on a change of authentication leave it so.
+    f->UpdateAuthControls();
+    EXPECT_EQ(f->Ed_RadiusSrv2->Text(), "");
+    ASSERT_TRUE(dev->clearFaults());
+    ASSERT_TRUE(dev->waitUntilAnswering());
+}
+
 // A silent device costs the opening one ordinary time-out: the reads do not
 // wait as long as the writes may.
 TEST_F(EncryptForm, OpeningOnASilentDeviceWaitsOneOrdinaryTimeOut) {

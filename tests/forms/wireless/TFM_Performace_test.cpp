@@ -496,6 +496,25 @@ TEST_F(PerformanceForm, MissingRateRowIsNotWritten) {
     EXPECT_EQ(waits.size(), 1u);
 }
 
+// A rate row the device did not give shows nothing after a Reset too, and
+// after the Refresh that follows it; it is not written.
+TEST_F(PerformanceForm, MissingRateRowShowsNothingAfterReset) {
+    ASSERT_TRUE(dev->poke(kE + "2.14.1.2.1", "1"));
+    ASSERT_TRUE(dev->fault(kE + Rate(5), "noSuchName", "get"));
+    TFM_Performace* f = Open();
+    Choose(f->CB_Gonly, "Mixed");
+    ASSERT_EQ(f->CB_DRate[4]->ItemIndex(), -1);
+    SetLog();
+    ui.Boxes().Answer(mrOk);
+    f->BT_RDateRateClick(nullptr);
+    EXPECT_EQ(f->CB_DRate[4]->Text(), "");
+    Settle();
+    EXPECT_EQ(f->CB_DRate[4]->ItemIndex(), -1);
+    EXPECT_EQ(f->CB_DRate[4]->Text(), "");
+    EXPECT_EQ(f->CB_DRate[5]->Text(), "Enable");
+    for (const auto& oid : SetLog()) EXPECT_NE(oid, Rate(5)) << oid;
+}
+
 // A refused write, synchronous or asynchronous, ends the chain: its text is
 // shown once, nothing after it is sent, and there is neither success nor a
 // restart.

@@ -6,6 +6,7 @@
 #include "binding/QvSNMPRequest2Edits.h"
 #include "snmp/QvSession.h"
 #include "support/LayoutCheck.h"
+#include "support/SilentPort.h"
 #include "tests/forms/admin/admin_fixture.h"
 #include "ui/ListView.h"
 #include "ui/Timer.h"
@@ -698,6 +699,65 @@ TEST_F(RogueForm, ResizeKeepsTheLayoutProportional) {
     }
     EXPECT_LE(f->GB_APList->Top() + f->GB_APList->Height(), f->Panel_Detect->Height());
     EXPECT_EQ(f->ChcBxo_eap->Left(), (2 * f->GB_Band->Width() - 16) / 4 + 8);
+}
+
+// A refused Apply is told once: the status bar's "Set Error!" and one box
+// that names what the device did not take, with the device's reason.
+TEST_F(RogueForm, ARefusedApplyIsToldOnceNamingWhatFailed) {
+    const struct {
+        const char* oid;
+        const char* what;
+    } cases[] = {{"2.10.5.0", "Rogue AP Protection"}, {"2.10.3.0", "BSS Type, Band and Security"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFM_RogueForm* f = Open();
+        ui.Boxes().Clear();
+        ASSERT_TRUE(dev->fault(kAp + c.oid, "badValue", "set"));
+        f->Apply_BtnClick(nullptr);
+        ASSERT_TRUE(Settle());
+        for (int k = 0; k < 20; ++k) Application->ProcessMessages();
+        EXPECT_TRUE(waits.empty());
+        EXPECT_EQ(f->StatusBar1->SimpleText(), "Set Error!");
+        ASSERT_EQ(ui.Boxes().Count(), 1);
+        EXPECT_EQ(ui.Boxes().Last().caption, "Error");
+        const std::string told = ui.Boxes().Last().text;
+        EXPECT_EQ(told.rfind(std::string(c.what) + " could not be set: (SNMP) ", 0), 0u) << told;
+        dev->clearFaults();
+        form.reset();
+    }
+}
+
+// The protection's read, still out when a list is in, is not covered by
+// "Get OK!": the panel tells its outcome once it ends, and "Get OK!" only
+// once it has been read.
+TEST_F(RogueForm, GetOkOnlyOnceTheProtectionIsRead) {
+    TFM_RogueForm* f = Open();
+    ASSERT_TRUE(f->ProtectionGroup);
+    ASSERT_EQ(Panel(), "Get OK!");
+    lmrtest::SilentPort silent;
+    ASSERT_TRUE(silent.ok());
+    QvSNMPRequest& protection = f->ProtectionGroup->request;
+    const auto port = protection.Device.Port;
+    protection.Device.Port = silent.port();
+    protection.Timeout = 100;
+    protection.Retries = 0;
+    f->ProtectionGroup->Read();
+    ASSERT_TRUE(f->ProtectionGroup->busy);
+    f->ListGroup->Read();
+    ASSERT_TRUE(PumpUntil([f] { return !f->ListGroup->busy; }, 8000));
+    ASSERT_TRUE(f->ProtectionGroup->busy);
+    EXPECT_NE(Panel(), "Get OK!");
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(f->ProtectionGroup->ReadFailed());
+    EXPECT_EQ(Panel(), f->ProtectionGroup->LastReadFailure().Message);
+    protection.Device.Port = port;
+    ui.Boxes().Clear();
+    SetLog();
+    f->Apply_BtnClick(nullptr);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(f->ProtectionGroup->ReadSucceeded());
+    EXPECT_EQ(Panel(), "Get OK!");
+    EXPECT_TRUE(SetLog().empty());
 }
 
 } // namespace

@@ -1369,6 +1369,24 @@ TEST_F(WirelessForm, LayoutHoldsInEveryMode) {
 }
 
 
+// A device that refuses every read has answered all the same: an Apply with
+// nothing read says the settings could not be read, not that it is silent.
+TEST_F(WirelessForm, RefusedReadsAreNotCalledSilence) {
+    beforeOpen = [](lmrtest::SimDevice& d) { EXPECT_TRUE(d.fault(P, "noSuchName", "get")); };
+    ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+    ASSERT_TRUE(form->req2SSID->ReadFailed());
+    dev->takeSetLog();
+    ui.Boxes().Clear();
+    ui.Boxes().Answer(mrYes);
+    SafeDispatch([this] { form->Bt_ApplyClick(nullptr); });
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_EQ(ui.Boxes().Last().text,
+              "The settings could not be read, and nothing was written. Refresh reads them again.");
+    EXPECT_TRUE(dev->takeSetLog().empty());
+    ASSERT_TRUE(dev->clearFaults());
+}
+
 // Opened while the device is silent, then answering again: an Apply refuses
 // with one message and sends nothing; Refresh reads every group again, the
 // optional ones too, shows them, and its outcome replaces the failure text.
@@ -1393,7 +1411,10 @@ TEST_F(WirelessForm, SilentOpeningIsReadAgainByRefresh) {
         SafeDispatch([this] { form->Bt_ApplyClick(nullptr); });
         ASSERT_TRUE(Idle());
         ASSERT_EQ(ui.Boxes().Count(), 1);
-        EXPECT_NE(ui.Boxes().Last().text.find("does not answer"), std::string::npos);
+        // The device answers by now: the box tells what the reads met.
+        EXPECT_EQ(ui.Boxes().Last().text,
+                  "The device did not answer: its settings could not be read, and nothing was "
+                  "written. Refresh reads them again.");
         EXPECT_TRUE(dev->takeSetLog().empty());
         EXPECT_TRUE(waits.empty());
     }

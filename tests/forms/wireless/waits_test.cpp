@@ -120,7 +120,7 @@ TEST_F(WirelessWaits, ClosingWithReadsDueDoesNotWaitForThem) {
 
 // An Apply on a form whose opening read nothing, the device still silent:
 // no request goes out and no wait follows; one message says that the device
-// does not answer, and no write is said to have failed.
+// did not answer, and no write is said to have failed.
 TEST_F(WirelessWaits, ApplyWithNothingReadSendsNothing) {
     lmrtest::SilentPort silent;
     ASSERT_TRUE(silent.ok());
@@ -139,7 +139,7 @@ TEST_F(WirelessWaits, ApplyWithNothingReadSendsNothing) {
     EXPECT_LT(GetTickCount() - start, 1000u);
     EXPECT_EQ(silent.received(), asked);
     ASSERT_EQ(ui.Boxes().Count(), 1) << ui.Boxes().Last().text;
-    EXPECT_NE(ui.Boxes().Last().text.find("does not answer"), std::string::npos);
+    EXPECT_NE(ui.Boxes().Last().text.find("did not answer"), std::string::npos);
     for (const std::string& t : ui.Boxes().Texts())
         EXPECT_EQ(t.find("faild"), std::string::npos) << t;
     EXPECT_FALSE(form->ApplyRunning());
