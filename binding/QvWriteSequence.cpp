@@ -33,6 +33,7 @@ struct QvWriteSequence::State {
         bool reread;
         std::string numbers;
         bool command;
+        bool resultIgnored = false;
     };
     std::deque<Step> steps;
     Done done;
@@ -82,6 +83,10 @@ void QvWriteSequence::AddCommand(QvSNMPRequest2Controls* group, bool reread,
     if (group) state_->steps.push_back({group, reread, numbers, true});
 }
 
+void QvWriteSequence::AddIgnoringResult(QvSNMPRequest2Controls* group, bool command) {
+    if (group) state_->steps.push_back({group, true, "", command, true});
+}
+
 void QvWriteSequence::SetShowFailure(bool show) { state_->showFailure = show; }
 void QvWriteSequence::SetBesideWindow(bool beside, TStatusBar* status) {
     state_->beside = beside;
@@ -128,7 +133,7 @@ bool QvWriteSequence::Start(Done done) {
     QvSNMPRequest2Controls* firstLeftOut = nullptr;
     std::vector<std::string> names;
     for (auto it = s->steps.begin(); it != s->steps.end();) {
-        if (!it->command && it->group->ReadAbsent()) {
+        if ((!it->command || it->resultIgnored) && it->group->ReadAbsent()) {
             // The device has no such settings: nothing to write or ask about.
             it = s->steps.erase(it);
         } else if (!it->command && it->group->ReadFailed()) {
@@ -220,7 +225,9 @@ void QvWriteSequence::Next(const std::shared_ptr<State>& s) {
         std::weak_ptr<State> weak = s;
         QvSNMPDoneEvent previous = g->OnWriteDone;
         if (async) {
-            g->OnWriteDone = [weak, previous](QvSNMPRequest2Controls* sender, QvSNMPError* e) {
+            const bool ignored = step.resultIgnored;
+            g->OnWriteDone = [weak, previous, ignored](QvSNMPRequest2Controls* sender,
+                                                       QvSNMPError* e) {
                 TWinControl* owner = sender->owner;
                 // Back to the form's own closure before anything runs: it
                 // may delete the group.
@@ -229,7 +236,7 @@ void QvWriteSequence::Next(const std::shared_ptr<State>& s) {
                 if (previous) previous(sender, e);
                 std::shared_ptr<State> st = weak.lock();
                 if (!st || !st->running) return;
-                if (result.Code != 0) {
+                if (result.Code != 0 && !ignored) {
                     st->failedGroup = sender;
                     Finish(st, false, result, owner);
                 } else {
@@ -266,7 +273,7 @@ void QvWriteSequence::Next(const std::shared_ptr<State>& s) {
                 failure.Code = -1;
             }
         }
-        if (failed) {
+        if (failed && !step.resultIgnored) {
             s->failedGroup = g;
             Finish(s, false, failure, g->owner);
             return;
