@@ -515,8 +515,7 @@ TEST_F(AdminNewOnOldFirmware, MissingGroupsHiddenAndNeverWritten) {
     Settle();
     // What the old firmware has is written and goes through.
     ASSERT_EQ(ui.Boxes().Count(), 1);
-    EXPECT_EQ(ui.Boxes().Last().text,
-              QvWriteSequence::LeftOutQuestion({"Limit Administrator IP"}));
+    EXPECT_EQ(ui.Boxes().Last().text, QvWriteSequence::LeftOutQuestion({"Limit Administrator IP"}));
     EXPECT_EQ(waits.size(), 1u);
     EXPECT_EQ(Status(f->StatusBar), "Setting Success!");
     const auto log = SetLog();

@@ -72,7 +72,7 @@ std::vector<std::string> FailedGroups() {
 
 // One group of the opened form, as the device sees it.
 struct FormGroup {
-    std::string key;  // its name and objects: the same group at every opening
+    std::string key; // its name and objects: the same group at every opening
     GroupObjects objects;
     bool probe = false;
     bool listed = false;
@@ -187,7 +187,8 @@ protected:
         std::vector<std::string> asked;
         for (const auto& t : boxes.texts)
             if (t.rfind(kAskFirst, 0) == 0) asked.push_back(t);
-        EXPECT_EQ(asked, std::vector<std::string>{}) << "Apply asks about settings the device lacks";
+        EXPECT_EQ(asked, std::vector<std::string>{})
+            << "Apply asks about settings the device lacks";
         EXPECT_EQ(Failures(boxes.texts), std::vector<std::string>{}) << "Apply claims an error";
         EXPECT_EQ(Failures(integritytest::ReportTexts(form.get())), std::vector<std::string>{})
             << "the form reports a failure after Apply";
@@ -301,12 +302,12 @@ TEST(VariantTable, EveryListedObjectHasItsFirmware) {
         for (const OptionalObject& o : list) {
             bool found = false;
             for (const FirmwareVariant& v : FirmwareVariants())
-                found = found || (form == v.form && std::string(o.variant) == v.profile &&
-                                  std::any_of(v.lacks.begin(), v.lacks.end(),
-                                              [&](const std::string& l) {
-                                                  return integritytest::Under(o.oid, {l}) ||
-                                                         integritytest::Under(l, {o.oid});
-                                              }));
+                found = found ||
+                        (form == v.form && std::string(o.variant) == v.profile &&
+                         std::any_of(v.lacks.begin(), v.lacks.end(), [&](const std::string& l) {
+                             return integritytest::Under(o.oid, {l}) ||
+                                    integritytest::Under(l, {o.oid});
+                         }));
             EXPECT_TRUE(found) << form << ": " << o.name << " has no firmware " << o.variant;
         }
     for (const FirmwareVariant& v : FirmwareVariants())
@@ -373,8 +374,7 @@ private:
     static inline std::string profile_;
 };
 
-class FirmwareWithout : public AbsentOnVariant,
-                        public ::testing::WithParamInterface<VariantCase> {
+class FirmwareWithout : public AbsentOnVariant, public ::testing::WithParamInterface<VariantCase> {
 protected:
     std::string Profile() const override { return GetParam().variant->profile; }
 
@@ -443,8 +443,7 @@ void PrintTo(const RestartCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class RestartOnVariant : public AbsentOnVariant,
-                         public ::testing::WithParamInterface<RestartCase> {
+class RestartOnVariant : public AbsentOnVariant, public ::testing::WithParamInterface<RestartCase> {
 protected:
     std::string Profile() const override { return GetParam().profile; }
 };

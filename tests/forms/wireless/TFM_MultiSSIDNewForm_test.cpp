@@ -1038,8 +1038,11 @@ TEST_F(MultiSsidNewForm, AFailedGroupIsToldAndAskedAboutNeverBoxed) {
     } cases[] = {
         {"group key, Save of a PSK entry", "2.5.1.1.6.0", 2, {question}, {}},
         {"group key, Apply", "2.5.1.1.6.0", -1, {}, {"2.9.3.1.1.0", "2.9.1.1.1.0"}},
-        {"RADIUS, Save of the primary", "2.5.2.3.0", 0, {}, {"2.9.3.1.1.0", "2.9.1.1.1.0",
-                                                            "2.9.2.1.8.1.1"}},
+        {"RADIUS, Save of the primary",
+         "2.5.2.3.0",
+         0,
+         {},
+         {"2.9.3.1.1.0", "2.9.1.1.1.0", "2.9.2.1.8.1.1"}},
         {"AP mode, Apply", "2.1.1.1.1", -1, {}, {"2.9.3.1.1.0", "2.9.1.1.1.0"}},
     };
     for (const auto& c : cases) {
