@@ -34,6 +34,7 @@ struct QvWriteSequence::State {
         std::string numbers;
         bool command;
         bool goOn = false;
+        bool resultIgnored = false;
     };
     std::deque<Step> steps;
     Done done;
@@ -88,7 +89,11 @@ void QvWriteSequence::AddCommand(QvSNMPRequest2Controls* group, bool reread,
 }
 
 void QvWriteSequence::AddGoingOn(QvSNMPRequest2Controls* group, bool reread) {
-    if (group) state_->steps.push_back({group, reread, "", false, true});
+    if (group) state_->steps.push_back({group, reread, "", false, true, false});
+}
+
+void QvWriteSequence::AddIgnoringResult(QvSNMPRequest2Controls* group, bool command) {
+    if (group) state_->steps.push_back({group, true, "", command, false, true});
 }
 
 void QvWriteSequence::SetShowFailure(bool show) { state_->showFailure = show; }
@@ -142,7 +147,7 @@ bool QvWriteSequence::Start(Done done) {
     QvSNMPRequest2Controls* firstLeftOut = nullptr;
     std::vector<std::string> names;
     for (auto it = s->steps.begin(); it != s->steps.end();) {
-        if (!it->command && it->group->ReadAbsent()) {
+        if ((!it->command || it->resultIgnored) && it->group->ReadAbsent()) {
             // The device has no such settings: nothing to write or ask about.
             it = s->steps.erase(it);
         } else if (!it->command && it->group->ReadFailed()) {
@@ -245,8 +250,9 @@ void QvWriteSequence::Next(const std::shared_ptr<State>& s) {
         QvSNMPDoneEvent previous = g->OnWriteDone;
         if (async) {
             const bool goOn = step.goOn;
-            g->OnWriteDone = [weak, previous, goOn](QvSNMPRequest2Controls* sender,
-                                                    QvSNMPError* e) {
+            const bool ignored = step.resultIgnored;
+            g->OnWriteDone = [weak, previous, goOn, ignored](QvSNMPRequest2Controls* sender,
+                                                             QvSNMPError* e) {
                 TWinControl* owner = sender->owner;
                 // Back to the form's own closure before anything runs: it
                 // may delete the group.
@@ -255,7 +261,7 @@ void QvWriteSequence::Next(const std::shared_ptr<State>& s) {
                 if (previous) previous(sender, e);
                 std::shared_ptr<State> st = weak.lock();
                 if (!st || !st->running) return;
-                if (result.Code != 0 && !GoOnAfter(st, sender, result, goOn)) {
+                if (result.Code != 0 && !ignored && !GoOnAfter(st, sender, result, goOn)) {
                     st->failedGroup = sender;
                     Finish(st, false, result, owner);
                 } else {
@@ -292,7 +298,7 @@ void QvWriteSequence::Next(const std::shared_ptr<State>& s) {
                 failure.Code = -1;
             }
         }
-        if (failed && !GoOnAfter(s, g, failure, step.goOn)) {
+        if (failed && !step.resultIgnored && !GoOnAfter(s, g, failure, step.goOn)) {
             s->failedGroup = g;
             Finish(s, false, failure, g->owner);
             return;

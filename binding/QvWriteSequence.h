@@ -38,6 +38,10 @@ public:
     // with Add or AddCommand (or at its end) as a failure that names every
     // refused group.
     void AddGoingOn(QvSNMPRequest2Controls* group, bool reread = true);
+    // A write whose result the form ignores: a refusal neither ends the run
+    // nor is shown. A setting (command false) or a command as above; either
+    // is left out when the device lacks its group.
+    void AddIgnoringResult(QvSNMPRequest2Controls* group, bool command);
     // Whether the failure is shown in a box before done hears of it.
     void SetShowFailure(bool show);
     // Synchronous groups write asynchronously for the runs to come: the

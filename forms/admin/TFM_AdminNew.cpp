@@ -316,12 +316,10 @@ void TFM_AdminNew::FormCreate(TObject*) {
 
     MssidState = NewGroup(mib::adminMssidStateTable, SVT_SV, true);
     MssidState->AssociateComboBox(0, Cb_Mussid);
-    MssidState->probe = true;
     ReadNow(*MssidState);
 
     VlanState = NewGroup(mib::adminVlanStateTable, SVT_SV, true);
     VlanState->AssociateComboBox(0, Cb_VLAN);
-    VlanState->probe = true;
     ReadNow(*VlanState);
 
     Wlan = NewGroup(mib::adminWlanTable, SVT_SV, true);
@@ -395,7 +393,6 @@ void TFM_AdminNew::FormCreate(TObject*) {
                           SVT_SV, false);
     LimitState->AssociateControl(0, CkBx_ManagerState);
     LimitState->caption = "Limit Administrator IP";
-    LimitState->probe = true;
     // The enabling rules follow what the device holds once it has answered.
     LimitState->OnReadDone = [this](QvSNMPRequest2Controls*, QvSNMPError*) {
         LimitFlag = LimitState->ReadSucceeded();
@@ -448,6 +445,8 @@ void TFM_AdminNew::FollowReads(bool opening) {
         PingControl = NewGroup(mib::adminPingControlTable, SVT_SV, true);
         PingControl->AssociateComboBox(0, CB_Ping);
         PingControl->caption = "Ping Control Setting";
+        // Its flag is whether it answered: firmware without it hides it.
+        PingControl->probe = true;
         ReadNow(*PingControl);
     }
     PingControlFlag = PingControl && PingControl->ReadSucceeded();

@@ -211,6 +211,9 @@ void TFM_Encrypt::FormCreate(TObject*) {
         CodebaseGroup->request.vars = QvSNMPVarList(mib::encryptCodebaseTable, SVT_SV, 0);
         CodebaseGroup->mode = 0;
         CodebaseGroup->AssociateEdits(0, "%s", Codebase);
+        // Only one code base changes the layout: firmware without the
+        // object keeps the full one, and says nothing.
+        CodebaseGroup->probe = true;
         ServerGroup = std::make_unique<QvSNMPRequest2Edits>(this);
         ServerGroup->request.vars = QvSNMPVarList(mib::encryptServerTable, SVT_SV, 0);
         ServerGroup->caption = "Security Server Settings";

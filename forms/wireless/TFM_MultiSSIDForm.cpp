@@ -226,6 +226,8 @@ void TFM_MultiSSIDForm::FormCreate(TObject*) {
     ApSuperGGroup = std::make_unique<QvSNMPRequest2Edits>(this);
     ApSuperGGroup->request.vars = QvSNMPVarList(mib::mssidApSuperGTable, MVT_SV, 0);
     ApSuperGGroup->caption = "AP Mode and Super G";
+    // Firmware without it is simply not told to change it.
+    ApSuperGGroup->probe = true;
     const bool newNames =
         MainForm && TMainForm::FieldAsInt(MainForm->ApmodeStringChangeSupport) == 1;
     ApSuperGGroup->request.vars.Item(0)->OptionList =
@@ -593,8 +595,9 @@ void TFM_MultiSSIDForm::Bt_ApplyClick(TObject*) {
     if (VLan_State->ItemIndex() == 1 || anyGuest) {
         AP_ModeComboBox->SetItemIndex(0);
         Supermode_ComboBox->SetItemIndex(3);
-        // Both values are the form's own: written even when their read failed.
-        writes_.AddCommand(ApSuperGGroup.get());
+        // Both values are the form's own: written even when their read
+        // failed, and whatever the device answers.
+        writes_.AddIgnoringResult(ApSuperGGroup.get(), true);
     }
     writes_.Add(VlanGroup.get());
     // A group with nothing to send stays out of the set.

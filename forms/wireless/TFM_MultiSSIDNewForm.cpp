@@ -396,8 +396,19 @@ void TFM_MultiSSIDNewForm::ProbeRows() {
 }
 
 void TFM_MultiSSIDNewForm::ReadAgainWhatFailed() {
-    if (QvSNMPRequest2Controls::FailedReads(this).empty()) return;
+    const std::vector<QvSNMPRequest2Controls*> failed = QvSNMPRequest2Controls::FailedReads(this);
+    if (failed.empty()) return;
+    // A read that fails again is told in the status bar, as the opening's
+    // was; no box of its own.
+    std::vector<std::pair<QvSNMPRequest2Controls*, TObject*>> targets;
+    for (QvSNMPRequest2Controls* g : failed) {
+        targets.emplace_back(g, g->statusBar);
+        g->SetStatusBar(StatusBar1->Panels()[0]);
+    }
     QvRereadFailedAndWait(this);
+    const auto& live = QvSNMPRequest2Controls::Live();
+    for (const auto& [g, target] : targets)
+        if (std::find(live.begin(), live.end(), g) != live.end()) g->SetStatusBar(target);
     // The opening's failure is told no longer once it was read.
     NoteFirstFailure();
     if (GroupKey && GroupKey->ReadSucceeded() && KeptGroupKey.empty())
@@ -1170,11 +1181,14 @@ void TFM_MultiSSIDNewForm::SaveEntry(bool serverShown, int sec) {
     if (PrioritySupported) writes_.Add(Priority.get());
     writes_.Add(MssidState.get());
     writes_.Add(VlanState.get());
-    // Shared settings go out only when the user can change them.
-    if (serverShown && Ed_GrpKey->Enabled()) writes_.Add(GroupKey.get());
+    // Shared settings go out only when the user can change them; unread,
+    // the write names them before it leaves them as they are.
+    if (serverShown && (Ed_GrpKey->Enabled() || GroupKey->ReadFailed()))
+        writes_.Add(GroupKey.get());
     const bool radiusEditable =
         Ed_RiduisServ->Enabled() || Ed_RadiusPort->Enabled() || Ed_RadiusSec->Enabled();
-    if (serverShown && IsEap(sec) && radiusEditable) writes_.Add(Radius.get());
+    if (serverShown && IsEap(sec) && (radiusEditable || Radius->ReadFailed()))
+        writes_.Add(Radius.get());
     writes_.Start([this, serverShown, sec](bool ok, const QvSNMPError& failure) {
         if (!ok) {
             AllColumnsWritable();

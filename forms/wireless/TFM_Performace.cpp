@@ -257,10 +257,9 @@ void TFM_Performace::FormCreate(TObject*) {
     ReadBgMode();
     UpdateOptionalRows();
 
-    // 3.-6. On the new generation every optional row below exists: a read
-    // that fails there for any reason is a failure. Elsewhere (the old
-    // generation, or a generation not known because the B/G read did not
-    // answer) the device saying "no such object" means the row is not there.
+    // 3.-6. Each row below is optional on every firmware, whatever the B/G
+    // read told: the device saying "no such object" means the row is not
+    // there; any other failure is told.
     XRGroup = NewGroup(this, mib::perfXRTable, MVT_SV, 0);
     XRGroup->caption = "XR";
     XRGroup->AssociateComboBox(0, CB_XRa);
@@ -330,6 +329,8 @@ void TFM_Performace::FormCreate(TObject*) {
     // 10. The data rate control, when the device has it.
     RateSupportGroup = NewGroup(this, mib::perfRateSupportTable, SVT_SV, 0);
     RateSupportGroup->AssociateEdits(0, "%s", Ed_dataratecontrolsupport);
+    // Firmware without the support object has no rate control: the box goes.
+    RateSupportGroup->probe = true;
     ReadNow(RateSupportGroup.get());
     SetUpRateControl();
 
@@ -369,7 +370,7 @@ void TFM_Performace::ReadBgMode() {
 
 void TFM_Performace::ReadOptional(QvSNMPRequest2Edits* group) {
     if (!group || group->ReadAbsent()) return;
-    group->probe = !WifiModeGroup->ReadSucceeded();
+    group->probe = true;
     ReadNow(group);
 }
 

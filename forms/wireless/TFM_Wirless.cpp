@@ -412,9 +412,9 @@ void TFM_Wirless::FormCreate(TObject*) {
     req2WdsCons->AssociateComboBox(0, CB_gmultioverwds);
     // The consistency mark is the form's own, set as the write goes out.
     req2WdsCons->OnBeforeWrite = [this] { CB_gmultioverwds->SetItemIndex(1); };
-    // Only the full layout writes it: elsewhere its read just looks whether
-    // the firmware has it (the older one has not).
-    req2WdsCons->probe = !fullLayout;
+    // Optional in every layout: firmware without it is neither asked nor
+    // written; only the full layout writes it.
+    req2WdsCons->probe = true;
     req2WdsCons->Read();
     wdsConsistencyPresent = req2WdsCons->ReadSucceeded();
     req2Radio = NewGroup(mib::wlRadioTable, MVT_SV, 0, 1, 1000);
@@ -566,6 +566,7 @@ void TFM_Wirless::CreateMultiSsidGroups() {
     } else if (newMulti == 0 && Cap(&TMainForm::Ed_DelFunction) != 1) {
         req2Vlan = NewGroup(mib::wlVlanTable, MVT_SV, 0, 0, 1000);
         req2Vlan->caption = "Guest SSIDs";
+        req2Vlan->probe = true;
         req2Vlan->AssociateComboBox(0, Master_ComboBox);
         for (int k = 0; k < 3; ++k) {
             req2Vlan->AssociateComboBox(1 + k, Guest_ComboBox[k]);
@@ -624,6 +625,7 @@ void TFM_Wirless::ReadBackupGroups() {
     if (!req2BkRadius && Ed_RaduisSupport->Text() == "1") {
         req2BkRadius = NewGroup(mib::wlBackupRadiusTable, SVT_SV, 0, 0, 1000);
         req2BkRadius->caption = "Secondary Radius Server Settings";
+        req2BkRadius->probe = true;
         req2BkRadius->AssociateEdits(0, "%s", Ed_SecRadiusServer);
         req2BkRadius->AssociateEdits(1, "%u{n1x65535}", Ed_SecRadiusport);
         req2BkRadius->AssociateEdits(2, "%s", Ed_SecRadiusSecret);
@@ -636,6 +638,7 @@ void TFM_Wirless::ReadBackupGroups() {
     if (!req2BkAccount && Ed_AccountSupport->Text() == "1") {
         req2BkAccount = NewGroup(mib::wlBackupAccountTable, MVT_SV, 0, 0, 1000);
         req2BkAccount->caption = "Secondary Accounting Server, Accounting Port, Accounting Mode";
+        req2BkAccount->probe = true;
         req2BkAccount->AssociateComboBox(0, CB_SecAccountMode);
         req2BkAccount->AssociateEdits(1, "%s", Ed_SecAccountServer);
         req2BkAccount->AssociateEdits(2, "%u{n1x65535}", Ed_SecAccountPort);

@@ -627,8 +627,12 @@ void WirelessApply::StartFullWrite(std::vector<QvSNMPRequest2Edits*> writes) {
         req2ApMode.get(), req2SSID.get(),     req2SuperG.get(),     req2Repeater.get(),
         req2Radio.get(),  req2Security.get(), req2Passphrase.get(), req2Radius.get()};
     for (auto* g : writes) {
+        // The consistency mark, the guests and the backup servers: their
+        // results are ignored.
         if (g == req2WdsCons.get())
-            sequence_.AddCommand(g);
+            sequence_.AddIgnoringResult(g, true);
+        else if (g == req2Vlan.get() || g == req2BkRadius.get() || g == req2BkAccount.get())
+            sequence_.AddIgnoringResult(g, false);
         else if (std::find(eachRegardless.begin(), eachRegardless.end(), g) !=
                  eachRegardless.end())
             sequence_.AddGoingOn(g);

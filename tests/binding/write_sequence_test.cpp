@@ -142,6 +142,33 @@ TEST_F(WriteSequence, FirstFailureIsShownOnceAndTheRestIsNotSent) {
     }
 }
 
+// A write whose result the form ignores, setting or command: refused, it
+// ends nothing and shows nothing; the next write still goes out and the run
+// succeeds.
+TEST_F(WriteSequence, AWriteWhoseResultIsIgnoredEndsNothing) {
+    for (const ModeCase& c : kModes) {
+        for (const bool command : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (command ? ", a command" : ", a setting"));
+            ASSERT_TRUE(dev.reset());
+            ASSERT_TRUE(dev.fault("system.5.0", "genErr", "set"));
+            dev.takeSetLog();
+            session.Boxes().Clear();
+            doneCalls = 0;
+            QvWriteSequence s;
+            s.AddIgnoringResult(Group(kName, c.first, "ap-one"), command);
+            s.Add(Group(kLocation, c.second, "attic"));
+            ASSERT_TRUE(s.Start(Record()));
+            ASSERT_TRUE(WaitDone(s));
+            EXPECT_EQ(doneCalls, 1);
+            EXPECT_TRUE(doneOk);
+            EXPECT_EQ(session.Boxes().Count(), 0);
+            EXPECT_EQ(s.FailedGroup(), nullptr);
+            EXPECT_EQ(dev.peek("system.6.0").value_or(""), "attic");
+            ASSERT_TRUE(dev.clearFaults());
+        }
+    }
+}
+
 TEST_F(WriteSequence, TheFormsOwnClosureStillRunsAndComesBack) {
     QvSNMPRequest2Edits* g = Group(kName, 1, "ap-one");
     int own = 0;

@@ -12,6 +12,7 @@
 #include "binding/New_req2Edit.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "binding/QvWaitIdle.h"
+#include "binding/QvWriteSequence.h"
 #include "tests/forms/admin/admin_fixture.h"
 #include "ui/ListView.h"
 #include "support/LayoutCheck.h"
@@ -478,8 +479,10 @@ TEST_F(AdminNewForm, RefusedRangeWriteIsReported) {
     EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.1.9.1.2.2"), "0.0.0.0");
 }
 
-// The old firmware answers none of the extended objects: their controls
-// are hidden and Apply writes only what the device has.
+// The old firmware answers none of the extended objects: the optional ones
+// controls are hidden, the limit state (which every firmware this form is
+// opened for has) is a failure, told, and Apply asks before it writes only
+// what the device has.
 class AdminNewOnOldFirmware : public OldAdminFormTest, public AdminNewBase {
 protected:
     void TearDown() override {
@@ -507,10 +510,14 @@ TEST_F(AdminNewOnOldFirmware, MissingGroupsHiddenAndNeverWritten) {
     EXPECT_FALSE(f->CkBx_ManagerState->Checked());
     EXPECT_FALSE(f->WriteManagerIP);
     EXPECT_FALSE(f->Ed_IP1->Enabled());
+    EXPECT_EQ(Status(f->StatusBar).rfind("Get: (SNMP) Variable does not exist!", 0), 0u)
+        << Status(f->StatusBar);
+    ui.Boxes().Answer(IDYES);
     f->OK->Click();
     Settle();
     // What the old firmware has is written and goes through.
-    EXPECT_EQ(ui.Boxes().Count(), 0);
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_EQ(ui.Boxes().Last().text, QvWriteSequence::LeftOutQuestion({"Limit Administrator IP"}));
     EXPECT_EQ(waits.size(), 1u);
     EXPECT_EQ(Status(f->StatusBar), "Setting Success!");
     const auto log = SetLog();

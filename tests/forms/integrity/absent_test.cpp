@@ -8,9 +8,12 @@
 // - A No to the question of an Apply that leaves unread settings writes
 //   nothing at all, claims nothing and leaves the form as it was.
 //
-// Optional groups are found on the form itself (the groups it marks as
-// probes), so a new form or group gets its rows from its entry in Forms().
+// Which groups are optional is written down apart from the forms
+// (optional_lists.h): each form's probe flags must equal its list, every
+// other group fails on "no such object", and each listed group is taken out
+// of the device in turn.
 #include "tests/forms/integrity/integrity_forms.h"
+#include "tests/forms/integrity/optional_lists.h"
 
 #include <algorithm>
 #include <map>
@@ -67,8 +70,94 @@ std::vector<std::string> FailedGroups() {
     return out;
 }
 
+// One group of the opened form, as the device sees it.
+struct FormGroup {
+    std::string key; // its name and objects: the same group at every opening
+    GroupObjects objects;
+    bool probe = false;
+    bool listed = false;
+};
+
+bool Listed(const QvSNMPRequest2Controls& g, const OptionalList& list) {
+    const QvSNMPVarList& vars = g.request.vars;
+    for (int i = 0; i < vars.Count(); ++i) {
+        const char* oid = vars.Item(i)->Oid;
+        if (!oid || !*oid) continue;
+        for (const OptionalObject& o : list)
+            if (integritytest::Under(oid, {o.oid})) return true;
+    }
+    return false;
+}
+
+const OptionalList& ListOf(const FormRow& r) {
+    static const OptionalList none;
+    auto it = OptionalGroups().find(r.form);
+    return it == OptionalGroups().end() ? none : it->second;
+}
+
+// The groups of the forms open now that their opening read (not the main
+// window's, nor a background read).
+std::vector<FormGroup> GroupsRead(const TWinControl* mainWindow, const OptionalList& list) {
+    std::vector<FormGroup> out;
+    for (const QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live()) {
+        if (g->background || g->owner == mainWindow || g->ReadState() == QvReadState::None)
+            continue;
+        FormGroup f;
+        const QvSNMPVarList& vars = g->request.vars;
+        f.key = vars.Name;
+        f.objects.found = true;
+        f.objects.walk = vars.IsTable();
+        f.objects.replyBoundMs = QvReplyBoundMs(g->request);
+        for (int i = 0; i < vars.Count(); ++i) {
+            const QvSNMPVar* v = vars.Item(i);
+            if (!v->Oid || !*v->Oid) continue;
+            f.key += std::string(" ") + v->Oid;
+            if (v->Access & (QvAccess::Invalid | QvAccess::Derived | QvAccess::NotAccess)) continue;
+            std::string oid = g->request.BaseOid(i);
+            if (vars.ItemType == SVT_SV) oid += ".0";
+            f.objects.oids.push_back(oid);
+        }
+        f.probe = g->probe;
+        f.listed = Listed(*g, list);
+        out.push_back(f);
+    }
+    return out;
+}
+
+const QvSNMPRequest2Controls* LiveGroup(const std::string& key) {
+    for (const QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live()) {
+        std::string own = g->request.vars.Name;
+        for (int i = 0; i < g->request.vars.Count(); ++i) {
+            const char* oid = g->request.vars.Item(i)->Oid;
+            if (oid && *oid) own += std::string(" ") + oid;
+        }
+        if (own == key && g->ReadState() != QvReadState::None) return g;
+    }
+    return nullptr;
+}
+
+TEST(OptionalListTable, EveryFormHasAList) {
+    for (const FormRow& r : Forms())
+        EXPECT_TRUE(OptionalGroups().count(r.form)) << r.form << " has no list";
+    for (const auto& [form, list] : OptionalGroups())
+        EXPECT_NE(FormEntry(form), nullptr) << form << " is not a form of Forms()";
+}
+
 class AbsentFixture : public FormIntegrity {
 protected:
+    // The groups the form reads when it opens on a device that answers
+    // everything; the form is closed again.
+    std::vector<FormGroup> GroupsAtOpening(const FormRow& r) {
+        Open(r);
+        std::vector<FormGroup> groups = GroupsRead(main, ListOf(r));
+        form.reset();
+        Settle();
+        dev->reset();
+        dev->takeSetLog();
+        boxes.texts.clear();
+        return groups;
+    }
+
     // Opens the form on a device that answers everything, looks at the
     // groups of the table, and closes it again.
     GroupLook Look(const FormRow& r, const QvSNMPVar* table) {
@@ -98,7 +187,8 @@ protected:
         std::vector<std::string> asked;
         for (const auto& t : boxes.texts)
             if (t.rfind(kAskFirst, 0) == 0) asked.push_back(t);
-        EXPECT_EQ(asked, std::vector<std::string>{}) << "Apply asks about settings the device lacks";
+        EXPECT_EQ(asked, std::vector<std::string>{})
+            << "Apply asks about settings the device lacks";
         EXPECT_EQ(Failures(boxes.texts), std::vector<std::string>{}) << "Apply claims an error";
         EXPECT_EQ(Failures(integritytest::ReportTexts(form.get())), std::vector<std::string>{})
             << "the form reports a failure after Apply";
@@ -112,45 +202,78 @@ protected:
 class AbsentOptionalRead : public AbsentFixture, public ::testing::WithParamInterface<FormCase> {
 protected:
     // One optional group taken out of the device, then the form opened.
-    void CheckLeftOut(const FormRow& r, const QvSNMPVar* table, const GroupLook& look);
+    void CheckLeftOut(const FormRow& r, const FormGroup& group);
 };
 
-// Each group the form reads as optional, one after the other; which groups
-// are optional only an opening shows.
-TEST_P(AbsentOptionalRead, LeftOutWithoutAWord) {
+// Each form marks as optional exactly the groups on its list.
+TEST_P(AbsentOptionalRead, ProbesAreTheListedGroups) {
     const FormRow& r = *GetParam().row;
-    std::vector<std::pair<const Group*, GroupLook>> optional;
-    for (const Group& g : r.groups) {
-        const GroupLook look = Look(r, g.table);
-        if (look.objects.found && look.probe) optional.push_back({&g, look});
-    }
-    for (const auto& [g, look] : optional) {
-        SCOPED_TRACE(g->name);
-        CheckLeftOut(r, g->table, look);
+    std::vector<std::string> wrong;
+    for (const FormGroup& g : GroupsAtOpening(r))
+        if (g.probe != g.listed)
+            wrong.push_back(g.key + (g.listed ? ": listed, not marked optional"
+                                              : ": marked optional, not listed"));
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+}
+
+// A group not on the list is required: the device saying it has no such
+// object fails its read, and the form says so.
+TEST_P(AbsentOptionalRead, AnyOtherGroupFailsOnNoSuchName) {
+    const FormRow& r = *GetParam().row;
+    for (const FormGroup& g : GroupsAtOpening(r)) {
+        // A walk meets no such error: the device just shows no rows.
+        if (g.listed || g.objects.walk || g.objects.oids.empty()) continue;
+        SCOPED_TRACE(g.key);
+        for (const auto& oid : g.objects.oids)
+            ASSERT_TRUE(dev->fault(oid, "noSuchName", "get"));
+        Open(r);
+        const QvSNMPRequest2Controls* live = LiveGroup(g.key);
+        if (live) {
+            EXPECT_TRUE(live->ReadFailed())
+                << "ended " << static_cast<int>(live->ReadState()) << " on no such object";
+            std::vector<std::string> told = integritytest::ReportTexts(form.get());
+            told.insert(told.end(), boxes.texts.begin(), boxes.texts.end());
+            bool shown = false;
+            for (const auto& t : told)
+                shown = shown || std::regex_search(t, FailureText());
+            EXPECT_TRUE(shown) << "no failure is shown; the form says: "
+                               << ::testing::PrintToString(told);
+        }
+        dev->clearFaults();
+        CloseForm();
         dev->reset();
         dev->takeSetLog();
         boxes.texts.clear();
     }
 }
 
-void AbsentOptionalRead::CheckLeftOut(const FormRow& r, const QvSNMPVar* table,
-                                      const GroupLook& look) {
-    ASSERT_FALSE(look.objects.oids.empty());
-    for (const auto& oid : look.objects.oids)
+// Each group on the form's list, taken out of the device one after the other.
+TEST_P(AbsentOptionalRead, LeftOutWithoutAWord) {
+    const FormRow& r = *GetParam().row;
+    for (const FormGroup& g : GroupsAtOpening(r)) {
+        if (!g.listed) continue;
+        SCOPED_TRACE(g.key);
+        CheckLeftOut(r, g);
+        dev->reset();
+        dev->takeSetLog();
+        boxes.texts.clear();
+    }
+}
+
+void AbsentOptionalRead::CheckLeftOut(const FormRow& r, const FormGroup& group) {
+    ASSERT_FALSE(group.objects.oids.empty());
+    for (const auto& oid : group.objects.oids)
         ASSERT_TRUE(dev->remove(oid)) << oid;
-    const std::vector<std::string>& absent = look.objects.oids;
+    const std::vector<std::string>& absent = group.objects.oids;
 
     Open(r);
-    std::vector<std::string> notAbsent;
-    for (const QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live()) {
-        if (!integritytest::MadeFrom(*g, table) || g->ReadState() == QvReadState::None) continue;
+    if (const QvSNMPRequest2Controls* g = LiveGroup(group.key)) {
         // A walk of a table the device lacks meets no error: it shows no rows.
         if (!g->ReadAbsent() && !(g->request.vars.IsTable() && g->ReadSucceeded()))
-            notAbsent.push_back(g->request.vars.Name + " ended " +
-                                std::to_string(static_cast<int>(g->ReadState())) + " " +
-                                g->LastReadFailure().Message);
+            ADD_FAILURE() << "the group the device lacks is not absent: ended "
+                          << static_cast<int>(g->ReadState()) << " "
+                          << g->LastReadFailure().Message;
     }
-    EXPECT_EQ(notAbsent, std::vector<std::string>{}) << "the group the device lacks is not absent";
     ExpectOpenedWithoutAWord();
     std::vector<std::string> sets = dev->takeSetLog();
 
@@ -171,55 +294,29 @@ INSTANTIATE_TEST_SUITE_P(Forms, AbsentOptionalRead, ::testing::ValuesIn(AllFormC
                          [](const auto& info) { return std::string(info.param.row->form); });
 
 // ---------------------------------------------------------------------------
-// Firmware that lacks optional objects: the forms that read them, by form.
-// Every form of Forms() has an entry; an empty one reads nothing a variant
-// lacks.
+// Firmware that lacks optional objects (FirmwareVariants()).
 
-const std::map<std::string, std::vector<std::string>>& VariantsOfForm() {
-    static const std::map<std::string, std::vector<std::string>> variants = {
-        {"TFM_Admin", {}},
-        {"TFM_AdminNew", {}},
-        {"TFM_Misc", {}},
-        // Its restart and factory default are one group, and no optional one:
-        // on no-factory-default the opening's failure is told in its status
-        // bar, and the restart still goes out alone (see below).
-        {"TFM_Sytem", {}},
-        {"TFM_LanCfg", {}},
-        {"TFM_DHCP", {}},
-        {"TFM_StaticIP", {}},
-        {"TFM_CfgFile", {}},
-        {"TFM_Firmware", {}},
-        {"TLogForm", {}},
-        {"TLogSetForm", {}},
-        {"TClientInformation", {"no-client-info"}},
-        {"TFM_DevInfo", {"no-cpu-memory"}},
-        {"TFM_Static", {"no-byte-counts"}},
-        {"TFM_Encrypt", {}},
-        {"TFM_Filter", {}},
-        {"TFM_FilterMAC", {}},
-        {"TFM_MACAddr", {}},
-        {"TFM_Group", {}},
-        {"TFM_ModeCFG", {}},
-        {"TFM_MultiSSIDForm", {}},
-        {"TFM_MultiSSIDNewForm", {"no-accounting", "no-priority", "no-backup-radius"}},
-        {"TFM_Performace", {"no-wifimode", "old-bg"}},
-        {"TFM_RogueForm", {}},
-        {"TFM_Wirless",
-         {"no-accounting", "no-wifimode", "no-channel-lists", "no-backup-radius", "old-bg"}},
-    };
-    return variants;
-}
-
-TEST(VariantTable, EveryFormHasAnEntry) {
-    for (const FormRow& r : Forms())
-        EXPECT_TRUE(VariantsOfForm().count(r.form)) << r.form << " has no entry";
-    for (const auto& [form, profiles] : VariantsOfForm())
-        EXPECT_NE(FormEntry(form), nullptr) << form << " is not a form of Forms()";
+// Each listed object has its firmware among its form's.
+TEST(VariantTable, EveryListedObjectHasItsFirmware) {
+    for (const auto& [form, list] : OptionalGroups())
+        for (const OptionalObject& o : list) {
+            bool found = false;
+            for (const FirmwareVariant& v : FirmwareVariants())
+                found = found ||
+                        (form == v.form && std::string(o.variant) == v.profile &&
+                         std::any_of(v.lacks.begin(), v.lacks.end(), [&](const std::string& l) {
+                             return integritytest::Under(o.oid, {l}) ||
+                                    integritytest::Under(l, {o.oid});
+                         }));
+            EXPECT_TRUE(found) << form << ": " << o.name << " has no firmware " << o.variant;
+        }
+    for (const FirmwareVariant& v : FirmwareVariants())
+        EXPECT_NE(FormEntry(v.form), nullptr) << v.form << " is not a form of Forms()";
 }
 
 struct VariantCase {
     const FormRow* row;
-    std::string profile;
+    const FirmwareVariant* variant;
     std::string name;
 };
 void PrintTo(const VariantCase& c, std::ostream* os) {
@@ -228,24 +325,32 @@ void PrintTo(const VariantCase& c, std::ostream* os) {
 
 std::vector<VariantCase> VariantCases() {
     std::vector<VariantCase> out;
-    for (const FormRow& r : Forms()) {
-        auto it = VariantsOfForm().find(r.form);
-        if (it == VariantsOfForm().end()) continue;
-        for (const auto& profile : it->second) {
-            std::string name = std::string(r.form) + "_" + profile;
-            std::replace(name.begin(), name.end(), '-', '_');
-            out.push_back({&r, profile, name});
-        }
+    for (const FirmwareVariant& v : FirmwareVariants()) {
+        const FormRow* r = FormEntry(v.form);
+        if (!r) continue;
+        std::string name = std::string(v.form) + "_" + v.profile;
+        std::replace(name.begin(), name.end(), '-', '_');
+        out.push_back({r, &v, name});
     }
     return out;
 }
 
-class AbsentOnVariant : public AbsentFixture, public ::testing::WithParamInterface<VariantCase> {
+// The controls under root with this name.
+std::vector<TControl*> Named(TComponent* root, const std::string& name) {
+    std::vector<TControl*> out;
+    integritytest::EachComponent(root, [&](TComponent* c) {
+        if (c->Name() != name) return;
+        if (auto* ctl = dynamic_cast<TControl*>(c)) out.push_back(ctl);
+    });
+    return out;
+}
+
+class AbsentOnVariant : public AbsentFixture {
 protected:
     // A device of the case's firmware, started once per program.
     lmrtest::SimDevice* Device() override {
         static std::unique_ptr<lmrtest::SimDevice> device;
-        const std::string& profile = GetParam().profile;
+        const std::string profile = Profile();
         if (!device || profile_ != profile) {
             device.reset();
             lmrtest::SimOptions options;
@@ -256,28 +361,95 @@ protected:
         }
         return device.get();
     }
+    virtual std::string Profile() const = 0;
+
+    // Turns the forms' requests to another device.
+    void Use(lmrtest::SimDevice* d) {
+        dev = d;
+        g_DefaultDevice.Address = d->host();
+        g_DefaultDevice.Port = static_cast<uint16_t>(d->port());
+    }
 
 private:
     static inline std::string profile_;
 };
 
-TEST_P(AbsentOnVariant, OpensWithoutAWord) {
+class FirmwareWithout : public AbsentOnVariant, public ::testing::WithParamInterface<VariantCase> {
+protected:
+    std::string Profile() const override { return GetParam().variant->profile; }
+
+    // The objects an unchanged Apply sets on the full firmware.
+    std::set<std::string> SetsOnFullFirmware(const FormRow& r) {
+        lmrtest::SimDevice* variant = dev;
+        Use(&lmrtest::SimDevice::shared());
+        dev->reset();
+        Open(r);
+        dev->takeSetLog();
+        PressApply(r);
+        const std::vector<std::string> sets = dev->takeSetLog();
+        CloseForm();
+        dev->reset();
+        dev->takeSetLog();
+        Use(variant);
+        boxes.texts.clear();
+        return {sets.begin(), sets.end()};
+    }
+};
+
+TEST_P(FirmwareWithout, OpensAndAppliesWithoutAWord) {
     const VariantCase& c = GetParam();
+    const FirmwareVariant& v = *c.variant;
+    std::set<std::string> expected;
+    if (c.row->apply)
+        for (const auto& oid : SetsOnFullFirmware(*c.row))
+            if (!integritytest::Under(oid, v.lacks) && !integritytest::Under(oid, v.alsoUnwritten))
+                expected.insert(oid);
+
     Open(*c.row);
     ExpectOpenedWithoutAWord();
+    for (const char* name : v.hidden) {
+        const std::vector<TControl*> found = Named(form.get(), name);
+        EXPECT_FALSE(found.empty()) << name << " is no control of the form";
+        for (const TControl* ctl : found)
+            EXPECT_FALSE(ctl->Visible()) << name << " shows";
+    }
+    if (!v.told.empty()) {
+        const std::vector<std::string> told = integritytest::ReportTexts(form.get());
+        EXPECT_NE(std::find(told.begin(), told.end(), v.told), told.end())
+            << "the form does not say \"" << v.told << "\"; it says "
+            << ::testing::PrintToString(told);
+    }
     if (c.row->apply) {
         dev->takeSetLog();
-        ApplyAskingNothing(*c.row);
+        std::set<std::string> written;
+        for (const auto& oid : ApplyAskingNothing(*c.row))
+            if (!integritytest::Under(oid, v.onlyWritten)) written.insert(oid);
+        EXPECT_EQ(written, expected) << "an unchanged Apply writes other than on the full firmware";
     }
     CloseForm();
 }
 
+INSTANTIATE_TEST_SUITE_P(Forms, FirmwareWithout, ::testing::ValuesIn(VariantCases()),
+                         [](const auto& info) { return info.param.name; });
+
 // A restart on a device without the factory default command is the restart
 // alone, and goes through.
-class RestartOnVariant : public AbsentOnVariant {};
+struct RestartCase {
+    const FormRow* row;
+    std::string profile;
+    std::string name;
+};
+void PrintTo(const RestartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RestartOnVariant : public AbsentOnVariant, public ::testing::WithParamInterface<RestartCase> {
+protected:
+    std::string Profile() const override { return GetParam().profile; }
+};
 
 TEST_P(RestartOnVariant, SendsTheRestartAlone) {
-    const VariantCase& c = GetParam();
+    const RestartCase& c = GetParam();
     const Command* restart = nullptr;
     for (const Command& o : c.row->orders)
         if (std::string(o.name) == "Restart") restart = &o;
@@ -305,10 +477,7 @@ TEST_P(RestartOnVariant, SendsTheRestartAlone) {
     EXPECT_EQ(Failures(told), std::vector<std::string>{}) << "the form reports a failure";
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, AbsentOnVariant, ::testing::ValuesIn(VariantCases()),
-                         [](const auto& info) { return info.param.name; });
-
-std::vector<VariantCase> RestartCases() {
+std::vector<RestartCase> RestartCases() {
     return {{FormEntry("TFM_Sytem"), "no-factory-default", "TFM_Sytem_no_factory_default"}};
 }
 

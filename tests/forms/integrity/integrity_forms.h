@@ -397,12 +397,15 @@ inline const std::vector<FormRow>& Forms() {
          [](TForm* f) { As<TFM_MultiSSIDForm>(f)->MasterSSIDEdit->SetText("lab2"); },
          false,
          {},
-         // Apply with the VLAN on sets the AP and Super G modes itself.
-         {{"ApSuperG", mib::mssidApSuperGTable, 0, [](TForm* f, UiTestSession&) {
+         // Apply with the VLAN on sets the AP and Super G modes itself (an
+         // optional group: a device lacking it is not told).
+         {{"ApSuperG", mib::mssidApSuperGTable, 0,
+           [](TForm* f, UiTestSession&) {
                auto* m = As<TFM_MultiSSIDForm>(f);
                m->VLan_State->ChooseItem(1);
                m->Bt_Apply->Click();
-           }}}},
+           },
+           true}}},
         {"TFM_MultiSSIDNewForm",
          WirelessFields,
          Opener<TFM_MultiSSIDNewForm>(),
@@ -490,7 +493,7 @@ inline const std::vector<FormRow>& Forms() {
          {mib::wlWdsConsistencyTable},
          {Order<TFM_Wirless>("SiteScan", mib::wlRefreshTable, 0, &TFM_Wirless::SiteScan),
           Order<TFM_Wirless>("WdsConsistency", mib::wlWdsConsistencyTable, 0,
-                             &TFM_Wirless::Bt_Apply)}},
+                             &TFM_Wirless::Bt_Apply, true)}},
     };
     return forms;
 }

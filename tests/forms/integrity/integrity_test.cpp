@@ -18,6 +18,7 @@
 // third table checks that every group a form reads when it opens has an
 // entry.
 #include "tests/forms/integrity/integrity_forms.h"
+#include "tests/forms/integrity/optional_lists.h"
 
 #include <memory>
 #include <ostream>
@@ -249,6 +250,13 @@ TEST_P(CommandGoesOut, AfterItsObjectWasNotRead) {
         ASSERT_TRUE(g.found && !g.oids.empty());
         const int hold = static_cast<int>(g.replyBoundMs + kHoldMarginMs);
         const bool silent = (o.silent || g.walk) && g.replyBoundMs + kHoldMarginMs <= kHoldCapMs;
+        // An optional group that "no such object" leaves absent is not
+        // written; only a silent device fails it.
+        bool optional = false;
+        for (const OptionalObject& listed : OptionalGroups().at(c.row->form))
+            optional = optional || integritytest::Under(FirstOid(o.table), {listed.oid});
+        if (optional && !silent)
+            GTEST_SKIP() << "the group waits longer for a reply than a case holds one back";
         for (const auto& oid : g.oids)
             ASSERT_TRUE(silent ? dev->fault(oid, "timeout", g.walk ? "next" : "get", hold)
                                : dev->fault(oid, "noSuchName", g.walk ? "next" : "get"));

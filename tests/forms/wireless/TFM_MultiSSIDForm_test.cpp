@@ -676,13 +676,12 @@ TEST_F(MultiSsidForm, AGuestOrTheVlanSwitchesToAccessPointWithoutSuperG) {
 
 // Asynchronous writes too must go through before success is said: the first
 // refused write ends the Apply with its text, no waiting dialog, and nothing
-// after it is sent.
+// after it is sent. (The AP mode's result is ignored: see below.)
 TEST_F(MultiSsidForm, ARefusedWriteShowsNoSuccess) {
     struct Case {
         const char* oid;
         const char* lastSent; // the last OID the device took, "" none
     } cases[] = {
-        {"2.1.1.1.1", ""},                  // AP mode, asynchronous
         {"2.9.1.1.1.0", "2.3.1.11.1"},      // VLAN state, synchronous
         {"2.9.2.1.3.1.1", "2.9.1.1.1.0"},   // master SSID, asynchronous
         {"2.9.2.1.3.1.3", "2.9.2.1.5.1.2"}, // guest 2, synchronous
@@ -831,19 +830,44 @@ TEST_F(MultiSsidForm, AGuestWhoseRefreshFailedStaysGreyed) {
 }
 
 // Ticking a guest forces Access Point with Super G off: the form sets both
-// values itself, so they go out even when their read failed.
+// values itself, so they go out even when their read failed (a device that
+// did not answer), and whatever the device answers; a device that lacks
+// them is not told.
 TEST_F(MultiSsidForm, TheSwitchToAccessPointNeedsNoRead) {
-    Poke("2.1.1.1.1", "4");
-    ASSERT_TRUE(dev->fault(E + "2.1.1.1.1", "noSuchName", "get"));
-    TFM_MultiSSIDForm* f = Open();
-    dev->clearFaults();
-    f->GuestCheckBox[1]->Click();
-    Apply();
-    EXPECT_EQ(ui.Boxes().Count(), 0) << (ui.Boxes().Count() ? ui.Boxes().Last().text : "");
-    EXPECT_EQ(waits.size(), 1u);
-    EXPECT_EQ(dev->peek(E + "2.1.1.1.1"), "1");
-    EXPECT_EQ(dev->peek(E + "2.3.1.11.0"), "4");
-    EXPECT_EQ(dev->peek(E + Guest(1, 2)), "1");
+    const struct {
+        const char* name;
+        const char* readFault;  // how the opening's read fails
+        const char* writeFault; // how the write is answered, null: taken
+        const char* mode;       // the AP mode the device ends with
+    } cases[] = {
+        {"read silent", "timeout", nullptr, "1"},
+        {"read silent, write refused", "timeout", "badValue", "4"},
+        {"device lacks it", "noSuchName", nullptr, "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        dev->clearFaults();
+        dev->reset();
+        ui.Boxes().Clear();
+        waits.clear();
+        Poke("2.1.1.1.1", "4");
+        ASSERT_TRUE(dev->fault(E + "2.1.1.1.1", c.readFault, "get", 2600));
+        TFM_MultiSSIDForm* f = Open();
+        ASSERT_TRUE(f->ApSuperGGroup->ReadFailed() || f->ApSuperGGroup->ReadAbsent());
+        dev->clearFaults();
+        if (c.writeFault) {
+            ASSERT_TRUE(dev->fault(E + "2.1.1.1.1", c.writeFault, "set"));
+        }
+        ui.Boxes().Clear();
+        f->GuestCheckBox[1]->Click();
+        Apply();
+        dev->clearFaults();
+        EXPECT_EQ(ui.Boxes().Count(), 0) << (ui.Boxes().Count() ? ui.Boxes().Last().text : "");
+        EXPECT_EQ(waits.size(), 1u);
+        EXPECT_EQ(dev->peek(E + "2.1.1.1.1"), c.mode);
+        EXPECT_EQ(dev->peek(E + Guest(1, 2)), "1");
+    }
 }
 
 // An ASCII key stays in its edit as typed when a write is refused, so the

@@ -6,6 +6,7 @@
 
 #include "binding/QvSNMPRequest2Edits.h"
 #include "binding/QvWaitIdle.h"
+#include "binding/QvWriteSequence.h"
 #include "ui/ListView.h"
 #include "ui/Menu.h"
 #include "tests/forms/admin/admin_fixture.h"
@@ -1016,6 +1017,54 @@ TEST_F(MultiSsidNewForm, AdvancedMultiSsidOpensIt) {
     main->Ad_MultiSSID->Click();
     EXPECT_EQ(caption, "Advanced \\ Multi-SSID");
     EXPECT_EQ(main->LastRequestedForm(), "TFM_MultiSSIDNewForm");
+}
+
+} // namespace
+
+namespace {
+
+// A group that failed to read (the device says it lacks an object this form
+// does not treat as optional) is read again at Save and Apply; failing
+// again, it is told in the status bar, never in a box of its own, and a
+// Save that would write it names it in the question first (No: nothing).
+TEST_F(MultiSsidNewForm, AFailedGroupIsToldAndAskedAboutNeverBoxed) {
+    const std::string question = QvWriteSequence::LeftOutQuestion({"Group Key Update Interval"});
+    const struct {
+        const char* name;
+        const char* object;
+        int entry; // Save of this entry; -1: Apply
+        std::vector<std::string> boxes;
+        std::vector<std::string> sets;
+    } cases[] = {
+        {"group key, Save of a PSK entry", "2.5.1.1.6.0", 2, {question}, {}},
+        {"group key, Apply", "2.5.1.1.6.0", -1, {}, {"2.9.3.1.1.0", "2.9.1.1.1.0"}},
+        {"RADIUS, Save of the primary",
+         "2.5.2.3.0",
+         0,
+         {},
+         {"2.9.3.1.1.0", "2.9.1.1.1.0", "2.9.2.1.8.1.1"}},
+        {"AP mode, Apply", "2.1.1.1.1", -1, {}, {"2.9.3.1.1.0", "2.9.1.1.1.0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dev->fault(kAp + c.object, "noSuchName", "get"));
+        TFM_MultiSSIDNewForm* f = Open();
+        ui.Boxes().Clear();
+        dev->takeSetLog();
+        if (c.entry >= 0) {
+            Entry(c.entry);
+            Save();
+        } else {
+            f->ApplyBtnClick(nullptr);
+            Idle();
+        }
+        EXPECT_EQ(Texts(), c.boxes);
+        EXPECT_EQ(SetLog(), c.sets);
+        form.reset();
+        ASSERT_TRUE(dev->clearFaults());
+        ASSERT_TRUE(dev->reset());
+        Prepare();
+    }
 }
 
 } // namespace

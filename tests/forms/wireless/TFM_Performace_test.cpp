@@ -663,7 +663,9 @@ TEST_F(PerformanceForm, UnreadMainGroupShowsItsFailureAndAppliesTheRest) {
 // answering is reported.
 TEST_F(PerformanceForm, RefreshAsksAgainWhatDidNotAnswer) {
     ASSERT_TRUE(dev->poke(kE + "2.14.1.2.1", "1"));
-    ASSERT_TRUE(dev->fault(kE + "99.1.1.40", "noSuchName", "get"));
+    // The support object does not answer (a device that lacks it hides the
+    // box, see the absent tables).
+    ASSERT_TRUE(dev->fault(kE + "99.1.1.40", "timeout", "get", 2600));
     TFM_Performace* f = Open();
     // Not known, so not taken for "not there": shown greyed and empty.
     EXPECT_TRUE(f->GB_DataRate->Visible());
@@ -679,7 +681,7 @@ TEST_F(PerformanceForm, RefreshAsksAgainWhatDidNotAnswer) {
     EXPECT_EQ(Status(f->StatusBar), "Get OK!");
 
     // WMM answered at opening: now that it does not, that is a failure.
-    ASSERT_TRUE(dev->fault(kE + "2.3.1.17", "noSuchName", "get"));
+    ASSERT_TRUE(dev->fault(kE + "2.3.1.17", "timeout", "get", 2600));
     f->Bt_Refresh_aClick(nullptr);
     Settle();
     EXPECT_EQ(f->CB_WMM->ItemIndex(), -1);

@@ -412,6 +412,45 @@ TEST_F(WirelessForm, EachSettingIsWrittenWhateverBecameOfTheOneBefore) {
     }
 }
 
+// The writes whose results the form ignores (the WDS consistency mark, the
+// backup servers): refused, the Apply still succeeds and waits for the
+// device, with no box.
+TEST_F(WirelessForm, IgnoredWritesRefusedStillSucceed) {
+    const struct {
+        const char* name;
+        std::string object;
+        const char* auth; // chosen before Apply; null: as read
+    } cases[] = {
+        {"WDS consistency", P + ".2.3.1.26.1", nullptr},
+        {"backup RADIUS", P + ".2.5.2.6.0", "WPA-EAP"},
+        {"backup accounting", P + ".2.5.1.1.12.1", "WPA-EAP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
+        if (c.auth) {
+            const int k = form->Ed_SecAuthaTemp->Items().IndexOf(c.auth);
+            ASSERT_GE(k, 0);
+            form->Ed_SecAuthaTemp->ChooseItem(k);
+            form->RadiusServerEdit->SetText("192.0.2.30");
+            form->RadiusSecretEdit->SetText("secret");
+        }
+        ASSERT_TRUE(dev->fault(c.object, "badValue", "set"));
+        dev->takeSetLog();
+        waits.clear();
+        ui.Boxes().Clear();
+        form->Bt_ApplyClick(nullptr);
+        ASSERT_TRUE(Idle());
+        EXPECT_GT(dev->faultHits(c.object), 0) << "the refused object was not even sent";
+        dev->clearFaults();
+        EXPECT_EQ(ui.Boxes().Texts(), std::vector<std::string>{});
+        EXPECT_EQ(waits.size(), 1u);
+        EXPECT_EQ(form->StatusBar->SimpleText(), "Setting Success!");
+        form.reset();
+        main.reset();
+    }
+}
+
 // A failed AP-mode or security write also names the write that failed.
 TEST_F(WirelessForm, FailedWriteNamesTheFailedStep) {
     struct Case {
@@ -940,9 +979,10 @@ TEST_F(WirelessForm, BackupServersWhoseReadFailedAreLeftOut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // The form opens, then the device stops answering the group.
+        // The form opens, then the device stops answering the group (one
+        // saying it lacks the group would leave it out, unasked).
         ASSERT_TRUE(Start(lmrtest::SimDevice::shared(), Caps{}));
-        ASSERT_TRUE(dev->fault(P + c.faultOid, "noSuchName", "get"));
+        ASSERT_TRUE(dev->fault(P + c.faultOid, "timeout", "get", 2600));
         form->Bt_RefreshClick(nullptr);
         ASSERT_TRUE(Idle());
         ASSERT_EQ(form->Ed_RaduisSupport->Text(), "1");
@@ -974,8 +1014,13 @@ TEST_F(WirelessForm, BackupServersWhoseReadFailedAreLeftOut) {
         ASSERT_TRUE(Idle());
         const auto* unread = std::string(c.name) == "backup radius" ? form->req2BkRadius.get()
                                                                      : form->req2BkAccount.get();
-        EXPECT_EQ(Texts(), std::vector<std::string>{
-                               QvWriteSequence::LeftOutQuestion({unread->caption})});
+        // A device silent on one group is taken as silent for the rest of
+        // that Refresh: each group that failed is named.
+        std::vector<std::string> names;
+        for (const auto* g : {form->req2BkRadius.get(), form->req2BkAccount.get()})
+            if (g->ReadFailed()) names.push_back(g->caption);
+        EXPECT_TRUE(unread->ReadFailed());
+        EXPECT_EQ(Texts(), std::vector<std::string>{QvWriteSequence::LeftOutQuestion(names)});
         const auto log = dev->takeSetLog();
         EXPECT_FALSE(log.empty());
         for (const auto& o : c.objects) {
