@@ -112,8 +112,9 @@ double SyncWalk(int port, bool v3) {
     return t;
 }
 
-// Kept out of line, so that an instruction count can be limited to one
-// of them (valgrind --tool=callgrind --toggle-collect='*WalkV3*').
+// These and GetOneV2c, GetOneV3 are kept out of line, so that an instruction
+// count can be limited to one of them
+// (valgrind --tool=callgrind --toggle-collect='*WalkV3*').
 __attribute__((noinline)) double WalkV2c(int port) {
     return SyncWalk(port, false);
 }
@@ -209,6 +210,13 @@ double GetOne(int port, bool v3, int count) {
     return t;
 }
 
+__attribute__((noinline)) double GetOneV2c(int port) {
+    return GetOne(port, false, 1000);
+}
+__attribute__((noinline)) double GetOneV3(int port) {
+    return GetOne(port, true, 1000);
+}
+
 // Mean time of one get, synchronously and through the pump.
 std::pair<double, double> GetLatency(int port, int count) {
     QvSNMPRequest r;
@@ -268,8 +276,8 @@ int main(int argc, char** argv) {
         keep("sync", WalkV2c(port));
         keep("sync v3", WalkV3(port));
         keep("pump", AsyncWalk(port));
-        keep("get", GetOne(port, false, 1000));
-        keep("get v3", GetOne(port, true, 1000));
+        keep("get", GetOneV2c(port));
+        keep("get v3", GetOneV3(port));
         for (bool v3 : {false, true}) {
             const std::string tag = v3 ? " v3" : "";
             keep("walk" + tag, Tool(dir, ToolArgs("snmpwalk", peer, v3, TABLE)));

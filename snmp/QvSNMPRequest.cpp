@@ -339,8 +339,9 @@ bool QvSNMPRequest::Get(bool* ok, bool first) {
     snmpeng::Pdu reply;
     int status = g_Snmp ? g_Snmp->Send(target, pdu, &reply) : snmpeng::kClassInvalid;
     bool answered = status == 0;
+    const std::vector<std::string> sent = SentOids(pdu);
     if (answered) {
-        MapV2Exceptions(reply, SentOids(pdu));
+        MapV2Exceptions(reply, sent);
         status = reply.errorStatus;
     }
     int code = 0;
@@ -351,7 +352,7 @@ bool QvSNMPRequest::Get(bool* ok, bool first) {
         Report(code, text);
     }
     if (!answered) return false;
-    StoreResult r = StoreReply(reply, SentOids(pdu), &code, true);
+    StoreResult r = StoreReply(reply, sent, &code, true);
     if (r.failed) {
         *ok = false;
         Report(code, text);

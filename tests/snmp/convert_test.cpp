@@ -240,7 +240,7 @@ TEST_F(ConvertTest, EndOfWalkAtSubIdentifierBoundaryAndNonIncreasing) {
     EXPECT_FALSE(req.IsEndOfWalk(base, "1.3.6.1.1.5", "1.3.6.1.1.5"));
 }
 
-// Numeric order, also where the texts part in the middle of a sub-identifier
+// Numeric order, also where the texts differ in the middle of a sub-identifier
 // ("1.3.19" against "1.3.100") or one extends the other.
 TEST(OidOrder, NumericSubIdentifierBySubIdentifier) {
     struct Case {
