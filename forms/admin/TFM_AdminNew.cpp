@@ -35,8 +35,6 @@ constexpr const char* kStillReading =
     "The settings are still being read from the device. Please try again.";
 constexpr const char* kRangesUnread = "The IP Range List could not be read.\nPlease try again.";
 constexpr const char* kReadFailed = "The settings could not be read from the device.";
-constexpr const char* kReadNow =
-    "The settings have been read from the device. Please check them and apply again.";
 constexpr const char* kNoAddress = "0.0.0.0";
 constexpr const char* kWritingRange = "Writing the IP Range List to the device...";
 constexpr const char* kStillWritingRange =
@@ -694,7 +692,7 @@ void TFM_AdminNew::OKClick(TObject*) {
         for (const QvSNMPRequest2Controls* g : unread)
             if (g->ReadSucceeded()) {
                 if (QvSNMPRequest2Controls::FailedReads(this).empty())
-                    StatusBar->SetSimpleText(kReadNow);
+                    StatusBar->SetSimpleText(QvReadAgainText);
                 return;
             }
     }

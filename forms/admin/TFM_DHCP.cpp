@@ -566,6 +566,7 @@ void TFM_DHCP::Bt_ApplyClick(TObject*) {
         QvRereadFailedAndWait(this);
         FollowReads();
         if ((!functionBefore && functionRead_) || (!poolBefore && poolRead_)) {
+            SetPanel(StatusBar1, QvReadOutcomeText(this, QvReadAgainText));
             SetApplying(false);
             return;
         }
