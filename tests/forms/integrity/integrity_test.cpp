@@ -161,7 +161,8 @@ TEST_P(FailedRead, ApplyUnchangedWritesNothingItDidNotRead) {
         // failure was told before it, and is still shown (above).
         const bool logOutcome = std::string(c.row->form) == "TLogForm";
         for (const auto& t : told)
-            if (std::regex_search(t, fine) && !(logOutcome && t == "Get OK.")) fineTexts.push_back(t);
+            if (std::regex_search(t, fine) && !(logOutcome && t == "Get OK."))
+                fineTexts.push_back(t);
         EXPECT_EQ(fineTexts, std::vector<std::string>{}) << "a success shown after the failure";
     }
 

@@ -26,7 +26,9 @@ struct RereadCase {
     // The user's change, when not the row's own.
     std::function<void(TForm*)> change = nullptr;
 };
-void PrintTo(const RereadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RereadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A write not answered waits its group's reply bound: groups that wait
 // longer (a transfer's command) would make the row minutes long.
