@@ -53,3 +53,7 @@ private:
 // read of the form is waited for or given up. True when no read of the form
 // failed then.
 bool QvRereadFailedAndWait(const TWinControl* owner);
+// What such an Apply says when that read brought settings the user had not
+// seen: it writes nothing, and the edits made elsewhere stay.
+inline constexpr const char* QvReadAgainText =
+    "The settings have been read from the device. Please check them and apply again.";

@@ -229,13 +229,7 @@ void QvWriteSequence::Next(const std::shared_ptr<State>& s) {
     // its done closure.
     while (s->running) {
         if (!s->refused.empty() && (s->steps.empty() || !s->steps.front().goOn)) {
-            // Every refused group is named in the one failure told.
-            QvSNMPError failure = s->firstRefusal;
-            std::string lines;
-            for (const std::string& l : s->refusedLines)
-                lines += (lines.empty() ? "" : "\n") + l;
-            failure.Message = lines;
-            Finish(s, false, failure, s->refused.front()->owner);
+            FinishRefused(s);
             return;
         }
         if (s->steps.empty()) {
@@ -262,6 +256,7 @@ void QvWriteSequence::Next(const std::shared_ptr<State>& s) {
                 std::shared_ptr<State> st = weak.lock();
                 if (!st || !st->running) return;
                 if (result.Code != 0 && !ignored && !GoOnAfter(st, sender, result, goOn)) {
+                    if (goOn) return FinishRefused(st);
                     st->failedGroup = sender;
                     Finish(st, false, result, owner);
                 } else {
@@ -299,6 +294,7 @@ void QvWriteSequence::Next(const std::shared_ptr<State>& s) {
             }
         }
         if (failed && !step.resultIgnored && !GoOnAfter(s, g, failure, step.goOn)) {
+            if (step.goOn) return FinishRefused(s);
             s->failedGroup = g;
             Finish(s, false, failure, g->owner);
             return;
@@ -315,5 +311,16 @@ bool QvWriteSequence::GoOnAfter(const std::shared_ptr<State>& s, QvSNMPRequest2C
     }
     s->refused.push_back(g);
     s->refusedLines.push_back(SettingsName(*g) + ": " + failure.Message);
-    return true;
+    // A device that does not answer is not asked for more.
+    return failure.Code != QvTimedOutCode;
+}
+
+void QvWriteSequence::FinishRefused(const std::shared_ptr<State>& s) {
+    // Every refused group is named in the one failure told.
+    QvSNMPError failure = s->firstRefusal;
+    std::string lines;
+    for (const std::string& l : s->refusedLines)
+        lines += (lines.empty() ? "" : "\n") + l;
+    failure.Message = lines;
+    Finish(s, false, failure, s->refused.front()->owner);
 }

@@ -36,7 +36,7 @@ public:
     // The same for a write whose refusal does not stop the next writes of
     // the same kind: the run goes on, and stops before the next step added
     // with Add or AddCommand (or at its end) as a failure that names every
-    // refused group.
+    // refused group. A write not answered in time ends the run at once.
     void AddGoingOn(QvSNMPRequest2Controls* group, bool reread = true);
     // A write whose result the form ignores: a refusal neither ends the run
     // nor is shown. A setting (command false) or a command as above; either
@@ -86,9 +86,10 @@ public:
 private:
     struct State;
     static void Next(const std::shared_ptr<State>& s);
-    // A refused step: the run goes on (true) or ends here.
+    // A refused step: the run goes on (true) or ends here. A time-out ends it.
     static bool GoOnAfter(const std::shared_ptr<State>& s, QvSNMPRequest2Controls* g,
                           const QvSNMPError& failure, bool goOn);
+    static void FinishRefused(const std::shared_ptr<State>& s);
     bool ConstraintsHold() const;
     static void Finish(const std::shared_ptr<State>& s, bool ok, const QvSNMPError& failure,
                        TWinControl* owner);

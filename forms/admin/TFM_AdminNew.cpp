@@ -35,8 +35,6 @@ constexpr const char* kStillReading =
     "The settings are still being read from the device. Please try again.";
 constexpr const char* kRangesUnread = "The IP Range List could not be read.\nPlease try again.";
 constexpr const char* kReadFailed = "The settings could not be read from the device.";
-constexpr const char* kReadNow =
-    "The settings have been read from the device. Please check them and apply again.";
 constexpr const char* kNoAddress = "0.0.0.0";
 constexpr const char* kWritingRange = "Writing the IP Range List to the device...";
 constexpr const char* kStillWritingRange =
@@ -376,6 +374,13 @@ void TFM_AdminNew::FormCreate(TObject*) {
     Telnet->AssociateComboBox(mib::adminTelnetVar, CB_Telnet);
     Telnet->AssociateComboBox(mib::adminTimeoutVar, CB_Timeout);
     Telnet->caption = "Console";
+    // What the device holds is taken from every read that answers, never
+    // from the choice the user made meanwhile.
+    Telnet->OnAfterRead = [this] {
+        if (!Telnet->ReadSucceeded()) return;
+        deviceConsole_.telnet = CB_Telnet->ItemIndex();
+        deviceConsole_.timeout = CB_Timeout->ItemIndex();
+    };
     ReadNow(*Telnet);
     Telnet->OnBeforeWrite = [this] { ConsoleBeforeWrite(); };
 
@@ -386,6 +391,9 @@ void TFM_AdminNew::FormCreate(TObject*) {
         Ssh->caption = "SSH";
         Ssh->OnBeforeWrite = [this] { ConsoleBeforeWrite(); };
         Ssh->probe = true;
+        Ssh->OnAfterRead = [this] {
+            if (Ssh->ReadSucceeded()) deviceConsole_.ssh = CB_SHH->ItemIndex();
+        };
         ReadNow(*Ssh);
     }
 
@@ -497,7 +505,6 @@ void TFM_AdminNew::FollowReads(bool opening) {
             RB_SHH->SetChecked(true);
         else if (telnetRead)
             RB_None->SetChecked(true);
-        KeepDeviceConsole(true);
     }
     ApplyConsoleRule();
     CheckBox_VIDClick(CheckBox_VID);
@@ -606,11 +613,11 @@ void TFM_AdminNew::RB_NoneClick(TObject*) {
 
 void TFM_AdminNew::ApplyConsoleRule() {
     // The console is one choice: without telnet's read none of it is
-    // written, and SSH only with its own read.
+    // written (the Apply says it stays), and SSH needs its own read too.
     const bool read = Telnet && Telnet->ReadSucceeded();
     RB_None->SetEnabled(read);
     RB_Telnet->SetEnabled(read);
-    RB_SHH->SetEnabled(SshFlag);
+    RB_SHH->SetEnabled(read && SshFlag);
     CB_Timeout->SetEnabled(read && !RB_None->Checked());
 }
 
@@ -687,7 +694,7 @@ void TFM_AdminNew::OKClick(TObject*) {
         for (const QvSNMPRequest2Controls* g : unread)
             if (g->ReadSucceeded()) {
                 if (QvSNMPRequest2Controls::FailedReads(this).empty())
-                    StatusBar->SetSimpleText(kReadNow);
+                    StatusBar->SetSimpleText(QvReadAgainText);
                 return;
             }
     }
@@ -809,14 +816,9 @@ void TFM_AdminNew::AddConsoleSteps() {
     // it takes no part in the console's steps.
     if (Ssh && !SshFlag) writes_.Add(Ssh.get());
     if (!Telnet->ReadSucceeded()) {
-        // Telnet stays as the device has it (the Apply names it); SSH, read
-        // on its own, goes as chosen.
+        // The whole console stays as the device has it, as the Apply's
+        // question says: telnet goes in to be left out and named, SSH not.
         writes_.Add(Telnet.get());
-        if (!ssh) return;
-        CB_SHH->SetItemIndex(RB_SHH->Checked() ? kEnable : kDisable);
-        consoleOffLeft_ = 0;
-        writes_.Add(Ssh.get());
-        consoleChosen_ = true;
         return;
     }
     QvSNMPVarList& vars = Telnet->request.vars;
@@ -853,7 +855,7 @@ void TFM_AdminNew::KeepDeviceConsole(bool timeoutToo) {
     if (timeoutToo) deviceConsole_.timeout = CB_Timeout->ItemIndex();
 }
 
-void TFM_AdminNew::RestoreConsole() {
+bool TFM_AdminNew::RestoreConsole() {
     // Each protocol goes back to what the device held before the Apply,
     // the one to switch off first; one refusal does not stop the other.
     consoleOffLeft_ = 0;
@@ -872,12 +874,26 @@ void TFM_AdminNew::RestoreConsole() {
             order.push_back(Ssh.get());
     }
     writes_.SetShowFailure(false); // the Apply's own failure was shown
+    // Back means the protocol that was on is on again; one that was off may
+    // refuse being switched off again while it still is.
+    bool back = true;
     for (QvSNMPRequest2Controls* g : order) {
+        const bool wasOn = g == Telnet.get() ? deviceConsole_.telnet == kEnable
+                                             : deviceConsole_.ssh == kEnable;
         // Both groups are synchronous: each run ends inside Start.
         writes_.Add(g);
-        writes_.Start([](bool, const QvSNMPError&) {});
+        writes_.Start([&back, wasOn](bool ok, const QvSNMPError&) {
+            if (wasOn && !ok) back = false;
+        });
     }
     writes_.SetShowFailure(true);
+    return back;
+}
+
+std::string TFM_AdminNew::ConsoleName(int telnet, int ssh) {
+    if (telnet == kEnable) return "Telnet";
+    if (ssh == kEnable) return "SSH";
+    return telnet == kDisable ? "None" : "unknown";
 }
 
 void TFM_AdminNew::StartApply() {
@@ -914,8 +930,18 @@ void TFM_AdminNew::StartApply() {
             // A console write that stopped half-way may have left both
             // protocols off.
             QvSNMPRequest2Controls* failed = writes_.FailedGroup();
-            if (consoleSent && failed && (failed == Telnet.get() || failed == Ssh.get()))
-                RestoreConsole();
+            if (consoleSent && failed && (failed == Telnet.get() || failed == Ssh.get())) {
+                const std::string chosen = RB_SHH->Checked()      ? "SSH"
+                                           : RB_Telnet->Checked() ? "Telnet"
+                                                                  : "None";
+                const std::string before = ConsoleName(deviceConsole_.telnet, deviceConsole_.ssh);
+                Warn(RestoreConsole()
+                         ? "The device refused the console change to " + chosen +
+                               ": the console was set back to " + before + "."
+                         : "The device refused the console change to " + chosen +
+                               ", and the console could not be set back to " + before +
+                               ": the device may have no console on.");
+            }
             // The login goes first: any other failed group means the device
             // took the new password, and the next check must know it.
             if (!failed || failed == Login.get() || !Login->ReadSucceeded())

@@ -177,7 +177,10 @@ private:
     void AddConsoleSteps();
     void ConsoleBeforeWrite();
     void KeepDeviceConsole(bool timeoutToo);
-    void RestoreConsole();
+    // True when every protocol went back to what the device held.
+    bool RestoreConsole();
+    // "Telnet", "SSH" or "None" for item indices of the console's combos.
+    static std::string ConsoleName(int telnet, int ssh);
     // The enabling rules of the console, the limit and the trap server also
     // keep the controls of an unread group disabled.
     void ApplyConsoleRule();

@@ -20,6 +20,10 @@
 #include "ui/Widgets.h"
 
 #include <exception>
+#include <string>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 TFM_DHCP* FM_DHCP = nullptr;
 
@@ -237,6 +241,15 @@ TFM_DHCP::~TFM_DHCP() {
 }
 
 void TFM_DHCP::FormCreate(TObject*) {
+    // Binding an edit gives it its constraint's length, none for these
+    // formats: the lengths the edits were made with come back once every
+    // group is bound, the entry dialog's too.
+    std::vector<std::pair<TEdit*, int>> lengths;
+    const auto keepLength = [&lengths](std::initializer_list<TEdit*> edits) {
+        for (TEdit* e : edits)
+            lengths.emplace_back(e, e->MaxLength());
+    };
+    keepLength({Ed_IPAF, Ed_PoolRan, Ed_SubMask, Ed_Gateway, Ed_Wins, Ed_DNS, Ed_DomNa, Ed_Lease});
     try {
         PoolRequest = std::make_unique<QvSNMPRequest2Edits>(this);
         PoolRequest->request.vars = QvSNMPVarList(mib::dhcpPoolTable, SVT_SV, 0);
@@ -263,6 +276,9 @@ void TFM_DHCP::FormCreate(TObject*) {
         CB_Fuction2->SetItemIndex(CB_Fuction1->ItemIndex());
 
         FM_StaticIP = new TFM_StaticIP(nullptr, this);
+        keepLength({FM_StaticIP->Ed_AsgIP, FM_StaticIP->Ed_AsgMac, FM_StaticIP->Ed_SubMask,
+                    FM_StaticIP->Ed_Gatway, FM_StaticIP->Ed_DNS, FM_StaticIP->Ed_Wins,
+                    FM_StaticIP->Ed_DomNa});
 
         StaticPoolRequest = std::make_unique<QvSNMPRequest2Edits>(this);
         StaticPoolRequest->request.vars = QvSNMPVarList(mib::dhcpStaticPoolTable, MVT_UMV, 1);
@@ -331,6 +347,8 @@ void TFM_DHCP::FormCreate(TObject*) {
     } catch (const std::exception& e) {
         SetPanel(StatusBar1, e.what());
     }
+    for (const auto& [edit, length] : lengths)
+        edit->SetMaxLength(length);
     ShowReadFailures();
     UpdateFieldState();
 }
@@ -548,6 +566,7 @@ void TFM_DHCP::Bt_ApplyClick(TObject*) {
         QvRereadFailedAndWait(this);
         FollowReads();
         if ((!functionBefore && functionRead_) || (!poolBefore && poolRead_)) {
+            SetPanel(StatusBar1, QvReadOutcomeText(this, QvReadAgainText));
             SetApplying(false);
             return;
         }
@@ -634,6 +653,13 @@ void TFM_DHCP::ApplyPool() {
         return refuse(Ed_SubMask, "Please input valid SubMask.", "Waring", true);
     if (MainForm && SameDottedAddress(Ed_IPAF->Text(), MainForm->TargetIP))
         return refuse(Ed_IPAF, "Reject:DHCPS dynamic IP pool will cover system IP", "Waring", true);
+    // A name set from code or pasted whole is held to the edit's length too.
+    const size_t domainLimit = static_cast<size_t>(Ed_DomNa->MaxLength());
+    if (domainLimit > 0 && Ed_DomNa->Text().size() > domainLimit)
+        return refuse(Ed_DomNa,
+                      "Please limit the Domain Name to " + std::to_string(domainLimit) +
+                          " characters.",
+                      "Warning", false);
 
     for (TEdit* e : {Ed_IPAF, Ed_SubMask, Ed_Gateway, Ed_Wins, Ed_DNS})
         if (const auto a = DottedAddress::Parse(e->Text())) e->SetText(a->Text());

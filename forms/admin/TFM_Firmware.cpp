@@ -219,10 +219,11 @@ bool TFM_Firmware::SendUpgradeCommand() {
     if (!TransferStarted) return true;
     CB_UpgCom->SetItemIndex(mib::upgradeFirmwareIndex);
     RebootSent = false;
-    UpgradeRequest->request.Timeout = 4000;
+    UpgradeRequest->request.Timeout = OrderTimeout;
     upgradeWrites_.SetShowFailure(false);
     upgradeWrites_.AddCommand(UpgradeRequest.get());
     upgradeWrites_.Start([this](bool ok, const QvSNMPError& failure) {
+        if (!ok && failure.Code == QvTimedOutCode) return OrderFailed(UpgradeFailedText, failure);
         OnUpgradeWriteDone(ok, failure.Message);
     });
     // Until the device answers the order, the status line says so (and
@@ -239,6 +240,18 @@ bool TFM_Firmware::SendUpgradeCommand() {
     return true;
 }
 
+void TFM_Firmware::OrderFailed(const char* failedText, const QvSNMPError& failure) {
+    Countdown->Stop();
+    EndOrder();
+    if (failure.Code == QvTimedOutCode) {
+        StatusBar->SetSimpleText(OrderUnknownStatus);
+        MessageBox(this, OrderUnknownText, "Warning", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    StatusBar->SetSimpleText(failure.Message);
+    MessageBox(this, failedText + ("\n" + failure.Message), "Warning", MB_OK | MB_ICONWARNING);
+}
+
 void TFM_Firmware::OnUpgradeWriteDone(bool ok, const std::string& text) {
     Countdown->Stop();
     if (!ok) {
@@ -253,19 +266,13 @@ void TFM_Firmware::OnUpgradeWriteDone(bool ok, const std::string& text) {
     }
     // The image is in place: now the restart that installs it.
     CB_UpgCom->SetItemIndex(mib::upgradeRebootIndex);
-    UpgradeRequest->request.Timeout = 4000;
+    UpgradeRequest->request.Timeout = OrderTimeout;
     RebootSent = true;
     rebootWrites_.SetShowFailure(false);
     rebootWrites_.AddCommand(UpgradeRequest.get());
     if (!rebootWrites_.Start([this](bool ok2, const QvSNMPError& failure) {
             Countdown->Stop();
-            if (!ok2) {
-                EndOrder();
-                StatusBar->SetSimpleText(failure.Message);
-                MessageBox(this, RebootFailedText + ("\n" + failure.Message), "Warning",
-                           MB_OK | MB_ICONWARNING);
-                return;
-            }
+            if (!ok2) return OrderFailed(RebootFailedText, failure);
             EndOrder();
             StatusBar->SetSimpleText(QvSNMPRequest2Controls::SuccessRecord().Message + "!");
             TFM_Waiting::Run([&](TFM_Waiting& w) {

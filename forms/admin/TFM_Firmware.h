@@ -51,6 +51,14 @@ public:
     static constexpr const char* UpgradeFailedText = "The firmware update could not be ordered.";
     static constexpr const char* RebootFailedText =
         "The restart that installs the firmware could not be ordered.";
+    // A time-out of either order tells nothing of its outcome: the device
+    // may be installing the image.
+    static constexpr const char* OrderUnknownText =
+        "The device did not answer the order in time: it may be installing the firmware. "
+        "Wait until it answers again, then check its firmware version.";
+    static constexpr const char* OrderUnknownStatus = "Order not answered: outcome unknown.";
+    // Each order's time-out per send, in hundredths of a second.
+    int OrderTimeout = 4000;
     bool TransferStarted = false;
     bool RebootSent = false;
 
@@ -70,6 +78,8 @@ public:
 private:
     void Refuse(const std::string& text);
     void EndOrder();
+    // An order that failed: refused (failedText) or not answered in time.
+    void OrderFailed(const char* failedText, const QvSNMPError& failure);
     void CloseLoading();
     QvWriteSequence writes_, upgradeWrites_, rebootWrites_;
     std::unique_ptr<TFM_Waiting> loading_;

@@ -258,6 +258,7 @@ void TFM_LanCfg::BT_LanCfgOkClick(TObject*) {
         QvRereadFailedAndWait(this);
         FollowLanRead();
         if (!wasRead) {
+            if (lanRead_) StatusBar->SetSimpleText(QvReadOutcomeText(this, QvReadAgainText));
             SetApplying(false);
             return;
         }

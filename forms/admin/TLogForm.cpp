@@ -308,8 +308,9 @@ void TLogForm::Finish(bool loaded) {
     Transfer.Withdraw();
     awaiting_ = false;
     Timer1->SetEnabled(false);
-    // No success after a read that failed: its failure stays in sight.
-    StatusBar1->Panels()[0]->SetText(loaded ? ReadOutcome("Get OK.") : "Get fail.");
+    // The line tells the latest outcome, this Get Log's: a read that failed
+    // before was told when it failed.
+    StatusBar1->Panels()[0]->SetText(loaded ? "Get OK." : "Get fail.");
     SetBtn->SetEnabled(true);
     if (!getAgain_) return;
     // From the loop: this may be the end of the very write it would start.

@@ -622,11 +622,9 @@ void TFM_Encrypt::Bt_RefClick(TObject*) {
     if (CodebaseGroup && CodebaseGroup->ReadSucceeded() && Codebase->Text() == "3.3.0.156" &&
         Ed_DNSIP->Visible())
         HideSecurityRow();
-    if (AuthGroup->ReadSucceeded()) {
-        // First heard of now: the device's authentication is the one to keep.
-        if (RememberedAuth.empty()) RememberedAuth = CB_SecAutha->Text();
-        CB_SecAutha->SetItemIndex(CB_SecAutha->Items().IndexOf(RememberedAuth));
-    }
+    // The combo shows what the device answered, and that is what the form
+    // remembers of it (an Apply whose later write was refused changed it).
+    if (AuthGroup->ReadSucceeded()) RememberedAuth = CB_SecAutha->Text();
     DetectKeySize();
     if (TS_80211a->TabVisible()) ReadNow(PassPhraseA.get());
     UpdateAuthControls();

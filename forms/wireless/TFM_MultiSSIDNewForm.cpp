@@ -350,7 +350,8 @@ void TFM_MultiSSIDNewForm::FormCreate(TObject*) {
     ReadKeepingFirst(Account.get());
     ProbeRows();
     GreyUnreadGroups();
-    ApplyBtn->SetEnabled(MssidState->ReadSucceeded() || VlanState->ReadSucceeded());
+    // Apply reads again what a silent opening could not: it stays usable.
+    ApplyBtn->SetEnabled(!MssidState->ReadAbsent() || !VlanState->ReadAbsent());
     NoteFirstFailure();
     if (opening_.Any()) {
         SetPanel(opening_.text);
@@ -395,13 +396,13 @@ void TFM_MultiSSIDNewForm::ProbeRows() {
     GroupVisibility();
 }
 
-void TFM_MultiSSIDNewForm::ReadAgainWhatFailed() {
-    const std::vector<QvSNMPRequest2Controls*> failed = QvSNMPRequest2Controls::FailedReads(this);
-    if (failed.empty()) return;
+bool TFM_MultiSSIDNewForm::ReadAgainWhatFailed() {
+    const std::vector<QvSNMPRequest2Controls*> unread = QvSNMPRequest2Controls::FailedReads(this);
+    if (unread.empty()) return false;
     // A read that fails again is told in the status bar, as the opening's
     // was; no box of its own.
     std::vector<std::pair<QvSNMPRequest2Controls*, TObject*>> targets;
-    for (QvSNMPRequest2Controls* g : failed) {
+    for (QvSNMPRequest2Controls* g : unread) {
         targets.emplace_back(g, g->statusBar);
         g->SetStatusBar(StatusBar1->Panels()[0]);
     }
@@ -421,6 +422,13 @@ void TFM_MultiSSIDNewForm::ReadAgainWhatFailed() {
         UpdateEnabledControls();
     if (SsidTable && SsidTable->ReadSucceeded())
         SetPanel(opening_.Any() ? opening_.text : QvReadOutcomeText(this, "Get OK!"));
+    for (const QvSNMPRequest2Controls* g : unread)
+        if (std::find(live.begin(), live.end(), g) != live.end() && g->ReadSucceeded()) {
+            // Settings the user had not seen: nothing is written this time.
+            SetPanel(QvReadOutcomeText(this, QvReadAgainText));
+            return true;
+        }
+    return false;
 }
 
 // --- table completions -------------------------------------------------------------
@@ -927,8 +935,9 @@ void TFM_MultiSSIDNewForm::GreyUnreadTable() {
         c->SetItemIndex(-1);
         if (c->Style() != csDropDownList) c->SetText("");
     }
+    // Save stays: it reads the table again.
     for (TControl* c : std::initializer_list<TControl*>{
-             SaveButton, DelButton, Ed_SSID, CB_Sec, CB_SecShow, Ed_WLANID, CB_Broadcast, CB_WMM,
+             DelButton, Ed_SSID, CB_Sec, CB_SecShow, Ed_WLANID, CB_Broadcast, CB_WMM,
              CB_CipherType, Ed_PassPhrase, CB_KeyType, CB_KeySize, CB_IdxTmp, Ed_KeyValue})
         c->SetEnabled(false);
 }
@@ -1066,8 +1075,9 @@ bool TFM_MultiSSIDNewForm::TableEditsHold() {
 
 void TFM_MultiSSIDNewForm::SaveButtonClick(TObject*) {
     if (!SsidTable || !VlanState || Outstanding()) return;
-    // No Refresh here: a Save reads first what could not be read.
-    ReadAgainWhatFailed();
+    // No Refresh here: a Save reads first what could not be read, and
+    // settings read only now are shown, not written.
+    if (ReadAgainWhatFailed()) return;
     // Greyed: Multi-SSID is off or its state unread; the status bar tells.
     if (!SaveButton->Enabled() && SsidTable->ReadSucceeded()) return;
     // Without the device's table the entry controls hold nothing to save.
@@ -1294,9 +1304,9 @@ void TFM_MultiSSIDNewForm::ApplyBtnClick(TObject*) {
     // shows what the device holds.
     const bool mssidBefore = MssidState->ReadSucceeded();
     const bool vlanBefore = VlanState->ReadSucceeded();
-    ReadAgainWhatFailed();
-    if ((!mssidBefore && MssidState->ReadSucceeded()) ||
-        (!vlanBefore && VlanState->ReadSucceeded()))
+    const bool readNow = ReadAgainWhatFailed();
+    if (readNow && ((!mssidBefore && MssidState->ReadSucceeded()) ||
+                    (!vlanBefore && VlanState->ReadSucceeded())))
         return;
     // Neither state was read: Apply would write nothing of the device's
     // or the user's, and restart the device for it.

@@ -215,8 +215,8 @@ private:
     // says it lacks them; one that did not answer shows greyed and empty.
     void ProbeRows();
     // Before a Save or Apply: what failed is read again, and the form shows
-    // what it now knows.
-    void ReadAgainWhatFailed();
+    // what it now knows. True when a group read only now: nothing is written.
+    bool ReadAgainWhatFailed();
     // A re-read after a refused write is outstanding: it keeps the refusal's
     // text and the entry's input.
     bool rereadAfterRefusal_ = false;

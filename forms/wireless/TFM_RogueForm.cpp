@@ -638,7 +638,11 @@ void TFM_RogueForm::Apply_BtnClick(TObject*) {
     const bool reread = !QvSNMPRequest2Controls::FailedReads(this).empty();
     const bool masksBefore = MaskGroup->ReadSucceeded();
     const bool protectionBefore = ProtectionGroup && ProtectionGroup->ReadSucceeded();
-    if (reread) RereadFailedOpening();
+    if (reread) {
+        RereadFailedOpening();
+        // Any other group still unread (the form's own list) too.
+        QvRereadFailedAndWait(this);
+    }
     const bool protection = protectionSupported && ProtectionGroup;
     // Its read (the first, or the one just started) may still be on its way.
     const bool protectionWaited =
@@ -648,7 +652,11 @@ void TFM_RogueForm::Apply_BtnClick(TObject*) {
         SetPanelText(ReadOkText());
         const bool protectionNow =
             protection && ProtectionGroup->ReadSucceeded() && !protectionBefore;
-        if ((!masksBefore && MaskGroup->ReadSucceeded()) || protectionNow) return;
+        if ((!masksBefore && MaskGroup->ReadSucceeded()) || protectionNow) {
+            // Nothing is written: the panel says so, unless a failure stays.
+            SetPanelText(QvReadOutcomeText(this, QvReadAgainText));
+            return;
+        }
     }
     if (protection && !protectionWaited) return;
     writes_.Add(MaskGroup.get(), true);

@@ -61,6 +61,35 @@ TEST_F(DHCP, ReadsEveryGroup) {
     }
 }
 
+// Every edit takes no more characters than its setting holds, on the pool
+// page and in the static entry dialog: typed longer, the edit keeps the
+// first ones.
+TEST_F(DHCP, EveryEditTakesItsLength) {
+    Open();
+    struct Case {
+        const char* name;
+        TEdit* edit;
+        size_t length;
+    };
+    const TFM_StaticIP* entry = FM_StaticIP;
+    const Case cases[] = {
+        {"IP Assigned From", form->Ed_IPAF, 15},  {"Range of Pool", form->Ed_PoolRan, 3},
+        {"SubMask", form->Ed_SubMask, 15},        {"Gateway", form->Ed_Gateway, 15},
+        {"Wins", form->Ed_Wins, 15},              {"DNS", form->Ed_DNS, 15},
+        {"Domain Name", form->Ed_DomNa, 63},      {"Lease Time", form->Ed_Lease, 8},
+        {"entry IP", entry->Ed_AsgIP, 15},        {"entry MAC", entry->Ed_AsgMac, 12},
+        {"entry SubMask", entry->Ed_SubMask, 15}, {"entry Gateway", entry->Ed_Gatway, 15},
+        {"entry Wins", entry->Ed_Wins, 15},       {"entry DNS", entry->Ed_DNS, 15},
+        {"entry Domain Name", entry->Ed_DomNa, 63},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit->Clear();
+        c.edit->TypeText(std::string(c.length + 7, '1'));
+        EXPECT_EQ(c.edit->Text(), std::string(c.length, '1'));
+    }
+}
+
 TEST_F(DHCP, UnchangedApplyLeavesTheDeviceAsItWas) {
     Open();
     std::vector<std::string> before;
@@ -146,7 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
         PoolCase{"BadWins", {{&D::Ed_Wins, "10.0.0.255"}}, "Waring: Please input valid Wins."},
         PoolCase{"BadDns", {{&D::Ed_DNS, "1.2.3"}}, "Waring: Please input valid DNS."},
         PoolCase{"BadMask", {{&D::Ed_SubMask, "255.255.255.255"}},
-                 "Waring: Please input valid SubMask."}),
+                 "Waring: Please input valid SubMask."},
+        PoolCase{"Domain63", {{&D::Ed_DomNa, std::string(63, 'd')}}, ""},
+        PoolCase{"Domain70", {{&D::Ed_DomNa, std::string(70, 'd')}},
+                 "Warning: Please limit the Domain Name to 63 characters."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DHCP, TargetAddressAsStartIsRefused) {

@@ -8,6 +8,7 @@
 
 #include "app/TFM_Waiting.h"
 #include "binding/QvSNMPRequest2Edits.h"
+#include "mib/FirmwareVars.h"
 #include "tests/forms/admin/transfer_fixture.h"
 #include "os/Path.h"
 #include "tftp/TFTPServer.h"
@@ -230,6 +231,31 @@ TEST_F(FirmwareForm, AFailedFetchEndsTheOrder) {
         EXPECT_EQ(dev->peek(kVersion), "v2.31");
         EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.3.5.0"), "6");
     }
+}
+
+// A restart order the device does not answer in time may still have been
+// taken (the device may be installing): the outcome is told as unknown, with
+// what to do (wait, then check the version), never as an order that failed.
+TEST_F(FirmwareForm, ARestartOrderNotAnsweredIsToldAsUnknown) {
+    const std::string path = files.write("fw.tfp", Image("v2.40"));
+    TFM_Firmware* f = Open();
+    f->OrderTimeout = 50;
+    f->UpgradeRequest->request.Retries = 0;
+    // The device loses its answer to the restart order only.
+    f->UpgradeRequest->OnBeforeWrite = [this, f] {
+        if (f->CB_UpgCom->ItemIndex() != mib::upgradeRebootIndex) return;
+        ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.3.5.0", "timeout", "set", 3000));
+    };
+    Run(f, path);
+    ASSERT_EQ(ui.Boxes().Count(), 1);
+    EXPECT_EQ(ui.Boxes().Last().text, TFM_Firmware::OrderUnknownText);
+    EXPECT_EQ(ui.Boxes().Last().caption, "Warning");
+    EXPECT_EQ(Status(f->StatusBar), TFM_Firmware::OrderUnknownStatus);
+    for (const auto& w : texts)
+        EXPECT_NE(w.label2, "Reboot...");
+    EXPECT_TRUE(f->Enabled());
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
 }
 
 // A file that is no image: the device refuses to install it and does not

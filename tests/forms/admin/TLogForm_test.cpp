@@ -256,7 +256,7 @@ TEST_F(LogForm, OrdersGoOutWhateverReadFailed) {
         EXPECT_EQ(f->GetLogRequest->ReadFailed(), std::string(c.faulted).ends_with(".6.0"));
         EXPECT_EQ(f->ClearRequest->ReadFailed(), std::string(c.faulted).ends_with(".10"));
         EXPECT_TRUE(WaitFor([f] { return f->Awaiting(); }));
-        EXPECT_NE(Panel(f), "Get fail.");
+        EXPECT_EQ(Panel(f), "Get OK.");
         EXPECT_EQ(f->ViewListView->Items().Count(), 3);
         EXPECT_EQ(SetLog(), (std::vector<std::string>{"2.11.4.0", "2.11.5.0", "2.11.6.0"}));
         EXPECT_TRUE(snmptest::WaitIdle(*f->ClearRequest));

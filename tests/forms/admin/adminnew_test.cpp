@@ -599,9 +599,9 @@ TEST_F(AdminNewForm, FailedReadsAreNeverWritten) {
 
 // A failed read is told in the status bar (the login's own failure first)
 // and nothing unread is shown as the device's: without the telnet read no
-// "None" is checked, and SSH, read on its own, can still be chosen and is
-// written alone.
-TEST_F(AdminNewForm, FailedReadsAreToldAndSshStaysChoosable) {
+// console choice is shown or offered, SSH included, and the Apply keeps the
+// promise of its question: the console stays as the device has it.
+TEST_F(AdminNewForm, FailedReadsAreToldAndAnUnreadConsoleStaysAsItIs) {
     struct Case {
         const char* name;
         std::vector<const char*> faulted;
@@ -638,20 +638,23 @@ TEST_F(AdminNewForm, FailedReadsAreToldAndSshStaysChoosable) {
             form.reset();
             continue;
         }
-        EXPECT_TRUE(f->RB_SHH->Enabled());
+        EXPECT_FALSE(f->RB_SHH->Enabled());
+        EXPECT_FALSE(f->RB_Telnet->Enabled());
         EXPECT_FALSE(f->RB_None->Enabled());
         EXPECT_FALSE(f->CB_Timeout->Enabled());
-        f->RB_SHH->Click();
-        EXPECT_TRUE(f->RB_SHH->Checked());
+        const auto ssh = dev->peek("qvEnterprise.11.37.4.3.4.3.0");
         ui.Boxes().Answer(mrYes); // the settings that stay as they are
         // Apply reads them again first: the device still does not give them.
         Apply();
         dev->clearFaults();
-        EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.3.0"), "1");
+        ASSERT_GE(ui.Boxes().Count(), 1);
+        EXPECT_NE(ui.Boxes().Boxes()[0].text.find("Console"), std::string::npos)
+            << ui.Boxes().Boxes()[0].text;
+        EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.3.0"), ssh);
         EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.1.0"), "1");
         EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.2.0"), "2");
         for (const auto& oid : SetLog())
-            EXPECT_TRUE(oid != "3.4.1.0" && oid != "3.4.2.0") << oid;
+            EXPECT_EQ(oid.rfind("3.4.", 0), std::string::npos) << oid;
         ui.Boxes().Clear();
         waits.clear();
         form.reset();
@@ -845,6 +848,23 @@ TEST_F(AdminNewForm, RefusedWriteNeverLeavesAConsoleNotChosen) {
     }
 }
 
+// A console change the device refuses is put back and told: the device
+// keeps the console it had, and the user reads which change was refused.
+TEST_F(AdminNewForm, ARefusedConsoleChangeIsPutBackAndTold) {
+    TFM_AdminNew* f = Open();
+    ASSERT_TRUE(f->RB_Telnet->Checked());
+    f->RB_SHH->Click();
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.4.3.0", "badValue", "set"));
+    Apply();
+    dev->clearFaults();
+    EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.1.0"), "1");
+    EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.3.0"), "0");
+    EXPECT_EQ(Status(f->StatusBar), "Setting Error!");
+    EXPECT_EQ(ui.Boxes().Last().text,
+              "The device refused the console change to SSH: the console was set back to "
+              "Telnet.");
+}
+
 // "Empty" is judged only from a walk of the range table that went
 // through: one still running or failed refuses Apply, and the limit stays.
 TEST_F(AdminNewForm, RangeListJudgedOnlyWhenRead) {
@@ -937,7 +957,8 @@ TEST_F(AdminNewForm, ANoToTheQuestionWritesNothing) {
         const char* faulted;
         TRadioButton* TFM_AdminNew::*choice;
     } cases[] = {
-        {"telnet unread, SSH chosen", "qvEnterprise.11.37.4.3.4.1.0", &TFM_AdminNew::RB_SHH},
+        // No console can be chosen: it stays as the device has it.
+        {"telnet unread", "qvEnterprise.11.37.4.3.4.1.0", nullptr},
         {"trap server unread", "qvEnterprise.11.37.4.3.1.4", &TFM_AdminNew::RB_Telnet},
     };
     for (const auto& c : cases) {
@@ -947,7 +968,7 @@ TEST_F(AdminNewForm, ANoToTheQuestionWritesNothing) {
         // Unread at opening, and still when Apply reads again.
         ASSERT_TRUE(dev->fault(c.faulted, "noSuchName", "get"));
         TFM_AdminNew* f = Open();
-        (f->*c.choice)->Click();
+        if (c.choice) (f->*c.choice)->Click();
         f->Ed_NPwd->SetText("secret");
         f->Ed_CNP->SetText("secret");
         SetLog();
@@ -963,7 +984,9 @@ TEST_F(AdminNewForm, ANoToTheQuestionWritesNothing) {
         EXPECT_NE(Status(f->StatusBar), "Setting Success!");
         EXPECT_EQ(f->Ed_Pwd->Text(), "password");
         EXPECT_EQ(f->Ed_NPwd->Text(), "secret");
-        EXPECT_TRUE((f->*c.choice)->Checked());
+        if (c.choice) {
+            EXPECT_TRUE((f->*c.choice)->Checked());
+        }
         // The old password the device holds is still the one asked for.
         ui.Boxes().Clear();
         f->Ed_OPwd->SetText("password");

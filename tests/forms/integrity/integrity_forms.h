@@ -579,6 +579,57 @@ inline std::vector<FormCase> FormCases() {
     return out;
 }
 
+// How a form asks the device again for what it could not read.
+struct Recovery {
+    const char* form;
+    // Presses the form's Refresh; null: it has none, and its Apply reads
+    // again what failed before it writes (a first Apply, then the one
+    // compared).
+    std::function<void(TForm*, UiTestSession&)> refresh;
+    // Neither a Refresh nor an Apply: the user opens the form again.
+    bool reopen = false;
+};
+
+inline const std::vector<Recovery>& Recoveries() {
+    static const std::vector<Recovery> table = {
+        {"TFM_Admin", nullptr},
+        {"TFM_AdminNew", nullptr},
+        {"TFM_Misc", Press<TFM_Misc>(&TFM_Misc::Bt_Rfresh)},
+        // Its read only fills hidden choices that its commands set
+        // themselves; nothing on it reads again.
+        {"TFM_Sytem", nullptr, true},
+        {"TFM_LanCfg", nullptr},
+        // The first page, where Apply is, has no Refresh.
+        {"TFM_DHCP", nullptr},
+        // The static pool page's Refresh, before its entry dialog opens.
+        {"TFM_StaticIP", Press<TFM_DHCP>(&TFM_DHCP::Bt_Rfrsh)},
+        // They read nothing when they open.
+        {"TFM_CfgFile", nullptr},
+        {"TFM_Firmware", nullptr},
+        // "Get Log" reads again what failed, the settings dialog's included.
+        {"TLogForm", Press<TLogForm>(&TLogForm::GetBtn)},
+        {"TLogSetForm", Press<TLogForm>(&TLogForm::GetBtn)},
+        {"TClientInformation", Press<TClientInformation>(&TClientInformation::Bt_Rfrsh)},
+        {"TFM_DevInfo", Press<TFM_DevInfo>(&TFM_DevInfo::Bt_Refa)},
+        {"TFM_Static", Press<TFM_Static>(&TFM_Static::Bt_RfrshA)},
+        {"TFM_Encrypt", Press<TFM_Encrypt>(&TFM_Encrypt::Bt_Ref)},
+        {"TFM_Filter", Press<TFM_Filter>(&TFM_Filter::Bt_Refresh)},
+        {"TFM_FilterMAC", Press<TFM_FilterMAC>(&TFM_FilterMAC::Bt_Rfrsh)},
+        // The list's Refresh, before the entry dialog opens.
+        {"TFM_MACAddr", Press<TFM_FilterMAC>(&TFM_FilterMAC::Bt_Rfrsh)},
+        {"TFM_Group", Press<TFM_Group>(&TFM_Group::Bt_Refresh)},
+        {"TFM_ModeCFG", Press<TFM_ModeCFG>(&TFM_ModeCFG::Bt_Refresh)},
+        {"TFM_MultiSSIDForm", Press<TFM_MultiSSIDForm>(&TFM_MultiSSIDForm::Bt_Refresh)},
+        {"TFM_MultiSSIDNewForm", nullptr},
+        {"TFM_Performace", Press<TFM_Performace>(&TFM_Performace::Bt_Refresh_a)},
+        {"TFM_RogueForm", nullptr},
+        {"TFM_Wirless", Press<TFM_Wirless>(&TFM_Wirless::Bt_Refresh)},
+    };
+    return table;
+}
+
+inline const Recovery* RecoveryOf(const std::string& form) { return EntryOfForm(Recoveries(), form); }
+
 // How much longer than a reply may take a silent device holds it back; a
 // group that waits longer than kHoldCapMs for a reply is still reading
 // when Apply is pressed (its walk is held back until the end of the case).

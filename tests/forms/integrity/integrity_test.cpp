@@ -158,8 +158,12 @@ TEST_P(FailedRead, ApplyUnchangedWritesNothingItDidNotRead) {
         }
         EXPECT_TRUE(shown) << "no failure is shown; the form says: "
                            << ::testing::PrintToString(told);
+        // The log's "Get OK." tells its Get Log, the latest outcome; the
+        // failure was told before it, and is still shown (above).
+        const bool logOutcome = std::string(c.row->form) == "TLogForm";
         for (const auto& t : told)
-            if (std::regex_search(t, fine)) fineTexts.push_back(t);
+            if (std::regex_search(t, fine) && !(logOutcome && t == "Get OK."))
+                fineTexts.push_back(t);
         EXPECT_EQ(fineTexts, std::vector<std::string>{}) << "a success shown after the failure";
     }
 

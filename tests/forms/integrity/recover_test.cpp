@@ -15,63 +15,13 @@
 // group is read (or absent) as after an answered opening.
 #include "tests/forms/integrity/integrity_forms.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
 namespace {
 
 using namespace integritytest;
-
-// How a form asks the device again for what it could not read.
-struct Recovery {
-    const char* form;
-    // Presses the form's Refresh; null: it has none, and its Apply reads
-    // again what failed before it writes (a first Apply, then the one
-    // compared).
-    std::function<void(TForm*, UiTestSession&)> refresh;
-    // Neither a Refresh nor an Apply: the user opens the form again.
-    bool reopen = false;
-};
-
-const std::vector<Recovery>& Recoveries() {
-    static const std::vector<Recovery> table = {
-        {"TFM_Admin", nullptr},
-        {"TFM_AdminNew", nullptr},
-        {"TFM_Misc", Press<TFM_Misc>(&TFM_Misc::Bt_Rfresh)},
-        // Its read only fills hidden choices that its commands set
-        // themselves; nothing on it reads again.
-        {"TFM_Sytem", nullptr, true},
-        {"TFM_LanCfg", nullptr},
-        // The first page, where Apply is, has no Refresh.
-        {"TFM_DHCP", nullptr},
-        // The static pool page's Refresh, before its entry dialog opens.
-        {"TFM_StaticIP", Press<TFM_DHCP>(&TFM_DHCP::Bt_Rfrsh)},
-        // They read nothing when they open.
-        {"TFM_CfgFile", nullptr},
-        {"TFM_Firmware", nullptr},
-        // "Get Log" reads again what failed, the settings dialog's included.
-        {"TLogForm", Press<TLogForm>(&TLogForm::GetBtn)},
-        {"TLogSetForm", Press<TLogForm>(&TLogForm::GetBtn)},
-        {"TClientInformation", Press<TClientInformation>(&TClientInformation::Bt_Rfrsh)},
-        {"TFM_DevInfo", Press<TFM_DevInfo>(&TFM_DevInfo::Bt_Refa)},
-        {"TFM_Static", Press<TFM_Static>(&TFM_Static::Bt_RfrshA)},
-        {"TFM_Encrypt", Press<TFM_Encrypt>(&TFM_Encrypt::Bt_Ref)},
-        {"TFM_Filter", Press<TFM_Filter>(&TFM_Filter::Bt_Refresh)},
-        {"TFM_FilterMAC", Press<TFM_FilterMAC>(&TFM_FilterMAC::Bt_Rfrsh)},
-        // The list's Refresh, before the entry dialog opens.
-        {"TFM_MACAddr", Press<TFM_FilterMAC>(&TFM_FilterMAC::Bt_Rfrsh)},
-        {"TFM_Group", Press<TFM_Group>(&TFM_Group::Bt_Refresh)},
-        {"TFM_ModeCFG", Press<TFM_ModeCFG>(&TFM_ModeCFG::Bt_Refresh)},
-        {"TFM_MultiSSIDForm", Press<TFM_MultiSSIDForm>(&TFM_MultiSSIDForm::Bt_Refresh)},
-        {"TFM_MultiSSIDNewForm", nullptr},
-        {"TFM_Performace", Press<TFM_Performace>(&TFM_Performace::Bt_Refresh_a)},
-        {"TFM_RogueForm", nullptr},
-        {"TFM_Wirless", Press<TFM_Wirless>(&TFM_Wirless::Bt_Refresh)},
-    };
-    return table;
-}
-
-const Recovery* RecoveryOf(const std::string& form) { return EntryOfForm(Recoveries(), form); }
 
 TEST(RecoveryTable, EveryFormHasOneEntry) {
     std::set<std::string> seen;
@@ -202,6 +152,17 @@ protected:
                 for (const auto& t : boxes.texts)
                     EXPECT_FALSE(std::regex_search(t, FailureText()))
                         << "the Apply that read again tells a failure: " << t;
+                // And it says that it only read: in the one text every form
+                // uses, or where a form needs more (the old Admin's login) in
+                // its own words of the same kind.
+                std::vector<std::string> said = Told(form.get());
+                said.insert(said.end(), boxes.texts.begin(), boxes.texts.end());
+                static const std::regex ownWords("has been read from the device\\. Please");
+                EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& t) {
+                    return t.find(QvReadAgainText) != std::string::npos ||
+                           std::regex_search(t, ownWords);
+                })) << "the Apply that only read again does not say so: "
+                    << ::testing::PrintToString(said);
             }
             boxes.texts.clear();
         }

@@ -482,6 +482,30 @@ TEST_F(EncryptForm, RefreshAfterASilentOpeningRestoresTheAuthentication) {
     EXPECT_EQ(waits.size(), 1u);
 }
 
+// An Apply whose passphrase the device refused left the new authentication
+// on the device: Refresh shows that one, and an unchanged Apply then changes
+// nothing the device holds.
+TEST_F(EncryptForm, RefreshShowsTheAuthenticationTheDeviceAnswered) {
+    TFM_Encrypt* f = Open();
+    ASSERT_EQ(f->CB_SecAutha->Text(), "Open System");
+    ASSERT_TRUE(dev->fault(kSec + "1.1.4.1", "genErr", "set"));
+    Choose(f->CB_SecAutha, "WPA-PSK");
+    f->Ed_PassPha->SetText("a good passphrase");
+    Apply();
+    ASSERT_EQ(dev->peek(kSec + "1.1.1.1"), "4");
+    EXPECT_TRUE(waits.empty());
+    dev->clearFaults();
+    ui.Boxes().Clear();
+    f->Bt_RefClick(nullptr);
+    if (f->ServerGroup) WaitWhileBusy(*f->ServerGroup, 5000);
+    EXPECT_EQ(f->CB_SecAutha->Text(), "WPA-PSK");
+    const auto held = Snapshot(kObjects);
+    SetLog();
+    Apply();
+    EXPECT_EQ(Snapshot(kObjects), held);
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+}
+
 // The RADIUS server the user sees is the read one: without its read it
 // cannot be typed.
 TEST_F(EncryptForm, RadiusServerNeedsItsRead) {

@@ -461,8 +461,9 @@ TEST_F(MultiSsidNewForm, AsciiKeyKeepsItsTextAfterARefusedWrite) {
     EXPECT_EQ(Peek(Cell(13, 1)), "1");
 }
 
-// Without the device's table the entry controls hold nothing: Save is
-// greyed and writes nothing, the states included.
+// Without the device's table the entry controls hold nothing: Save writes
+// nothing, the states included; it stays usable, for it reads the table
+// again, and once the device answers it shows the table and says so.
 TEST_F(MultiSsidNewForm, NoSaveWithoutTheTable) {
     Open();
     form->SsidTable->request.Timeout = 30;
@@ -472,9 +473,9 @@ TEST_F(MultiSsidNewForm, NoSaveWithoutTheTable) {
     dev->clearFaults();
     ASSERT_TRUE(dev->waitUntilAnswering());
     ASSERT_TRUE(form->SsidTable->ReadFailed());
-    EXPECT_FALSE(form->SaveButton->Enabled());
+    EXPECT_TRUE(form->SaveButton->Enabled());
     form->CB_Idx->ChooseItem(2);
-    EXPECT_FALSE(form->SaveButton->Enabled());
+    EXPECT_TRUE(form->SaveButton->Enabled());
     EXPECT_FALSE(form->Ed_SSID->Enabled());
     const auto before = Snapshot(FormObjects());
     SetLog();
@@ -488,6 +489,11 @@ TEST_F(MultiSsidNewForm, NoSaveWithoutTheTable) {
     EXPECT_TRUE(SetLog().empty());
     EXPECT_EQ(Snapshot(FormObjects()), before);
     EXPECT_FALSE(Panel().empty());
+    // Answered now: the table is read and shown, nothing is written.
+    Save();
+    EXPECT_TRUE(form->SsidTable->ReadSucceeded());
+    EXPECT_TRUE(SetLog().empty());
+    EXPECT_EQ(Panel(), QvReadAgainText);
     EXPECT_TRUE(form->CloseQuery());
 }
 
@@ -735,7 +741,8 @@ TEST_F(MultiSsidNewForm, NoApplyWithoutTheStates) {
     ASSERT_TRUE(dev->fault(kAp + "2.9.3.1.1.0", "noSuchName", "get"));
     ASSERT_TRUE(dev->fault(kAp + "2.9.1.1.1", "noSuchName", "get"));
     Open();
-    EXPECT_FALSE(form->ApplyBtn->Enabled());
+    // Usable: it reads the states again.
+    EXPECT_TRUE(form->ApplyBtn->Enabled());
     SetLog();
     form->ApplyBtnClick(nullptr);
     Idle();
@@ -931,7 +938,8 @@ TEST_F(MultiSsidNewForm, SaveWaitsForTheTableNoLongerThanAnOrdinaryTimeOut) {
 }
 
 // A group the opening could not read is read again by the next Save (the
-// form has no Refresh): read now, it is the user's and goes out with it.
+// form has no Refresh): read now, it is shown and nothing is written, for
+// the user has not seen it; the next Save writes it with the rest.
 TEST_F(MultiSsidNewForm, SaveReadsAgainWhatTheOpeningMissed) {
     ASSERT_TRUE(dev->fault(kAp + "2.5.1.1.6", "noSuchName", "get"));
     Open();
@@ -946,6 +954,9 @@ TEST_F(MultiSsidNewForm, SaveReadsAgainWhatTheOpeningMissed) {
     EXPECT_EQ(form->Ed_GrpKey->Text(), Peek("2.5.1.1.6.0"));
     EXPECT_TRUE(form->Ed_GrpKey->Enabled());
     for (const auto& text : Texts()) EXPECT_EQ(text.find("could not be read"), std::string::npos);
+    EXPECT_TRUE(SetLog().empty());
+    EXPECT_EQ(Panel(), QvReadAgainText);
+    Save();
     const auto log = SetLog();
     EXPECT_NE(std::find(log.begin(), log.end(), "2.5.1.1.6.0"), log.end());
     EXPECT_EQ(Panel(), "Get OK!");
