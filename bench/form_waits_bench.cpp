@@ -228,7 +228,6 @@ bool HoldAnswers(lmrtest::SimDevice& dev, int ms) {
            dev.fault("system", "timeout", "any", ms);
 }
 
-
 // --- buttons, boxes and settling, for the rows that click --------------------------------
 
 // How long a silent device holds every answer: longer than any row waits.
@@ -493,8 +492,8 @@ struct SlowRow {
     int boxes = 0, dialogs = 0;
 };
 
-SlowRow OnSlowDevice(const std::string& name, UiTestSession& ui, InputGaps& gaps,
-                     FirstPaint& paint, lmrtest::SimDevice& dev, LateRelay& relay, int delayMs) {
+SlowRow OnSlowDevice(const std::string& name, UiTestSession& ui, InputGaps& gaps, FirstPaint& paint,
+                     lmrtest::SimDevice& dev, LateRelay& relay, int delayMs) {
     SlowRow row;
     row.form = name;
     const FormButtons& buttons = ButtonTable().at(name);
@@ -558,7 +557,7 @@ SlowRow OnSlowDevice(const std::string& name, UiTestSession& ui, InputGaps& gaps
         step.ms = MsSince(clicked);
         step.gapMs = gaps.Longest();
         if (!settled) step.note = "still at work";
-        press(phase == Phase::Reading ? Phase::Refreshing
+        press(phase == Phase::Reading      ? Phase::Refreshing
               : phase == Phase::Refreshing ? Phase::Applying
                                            : Phase::Closing);
     });
@@ -603,8 +602,8 @@ void PrintSlowRows(int delayMs, const std::vector<SlowRow>& rows) {
     std::printf("\nSlow device: every answer %d ms late (boxes answered Yes/OK, dialogs"
                 " closed)\n",
                 delayMs);
-    std::printf("%-22s %8s | %8s %8s | %8s %8s | %8s %8s | %5s %7s %6s\n", "form", "shows",
-                "open", "gap", "refresh", "gap", "apply", "gap", "boxes", "dialogs", "target");
+    std::printf("%-22s %8s | %8s %8s | %8s %8s | %8s %8s | %5s %7s %6s\n", "form", "shows", "open",
+                "gap", "refresh", "gap", "apply", "gap", "boxes", "dialogs", "target");
     auto step = [](const Step& s) {
         if (s.done)
             std::printf(" %6.2f s %6.2f s |", s.ms / 1000.0, s.gapMs / 1000.0);
