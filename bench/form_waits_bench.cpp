@@ -340,6 +340,13 @@ TSNMPPanel* FindPanel(TComponent* c) {
     return nullptr;
 }
 
+// Asks every modal form but keep (null: every one) to close; one that
+// refuses is asked again at the next call.
+void CloseModalForms(const TForm* keep) {
+    for (TForm* f : TForm::Forms())
+        if (f->Modal() && f != keep) f->Close();
+}
+
 // --- a slow device: opening, Refresh and Apply -------------------------------------------
 
 // The delays of the slow device: each answer this late.
@@ -545,8 +552,7 @@ SlowRow OnSlowDevice(const std::string& name, UiTestSession& ui, InputGaps& gaps
     QObject::connect(&driver, &QTimer::timeout, [&] {
         // Dialogs over the form (the waiting dialog, an entry dialog) are
         // closed at once, the form itself once its row is measured.
-        for (TForm* f : TForm::Forms())
-            if (f->Modal() && (phase == Phase::Closing || f != feature)) f->Close();
+        CloseModalForms(phase == Phase::Closing ? nullptr : feature);
         if (phase == Phase::Opening || phase == Phase::Closing) return;
         const bool settled = settle.Settled();
         if (!settled && MsSince(clicked) < kStepBoundMs) return;
@@ -688,9 +694,8 @@ ClickRow ClickOnSilent(const ClickCase& c, UiTestSession& ui, InputGaps& gaps,
     driver.setInterval(20);
     QObject::connect(&driver, &QTimer::timeout, [&] {
         // Dialogs over the form are closed at once, the form itself once the
-        // row is measured; a form that refuses is asked again.
-        for (TForm* f : TForm::Forms())
-            if (f->Modal() && (phase == Phase::Closing || f != feature)) f->Close();
+        // row is measured.
+        CloseModalForms(phase == Phase::Closing ? nullptr : feature);
         if (phase == Phase::Reading) {
             const bool settled = settle.Settled();
             if (!settled && settle.Elapsed() < 15000) return;
