@@ -1,17 +1,21 @@
 // Every feature form opened and closed the way the menu does it, against the
-// simulated device gone silent and against it answering each request late:
-// per form the longest stretch in which the window takes no input, the time
-// to open (the click until the form's loop runs), the time to close (the
-// close until the menu's handler has returned), and next to them the
-// time-out of the form's first read, the one time-out an opening may cost.
+// simulated device gone silent: per form the longest stretch in which the
+// window takes no input, the time to open (the click until the form's loop
+// runs), the time to close (the close until the menu's handler has returned),
+// and next to them the time-out of the form's first read, the one time-out an
+// opening may cost. Then every form on a slow device (each answer 0.3 s and
+// 0.7 s late): its opening, Refresh and Apply, with the longest input gap of
+// each and the time until the window shows. Then one click per form on a
+// silent device.
 //
-//   form_waits_bench [delay-ms]      (default 300: the late device's delay)
+//   form_waits_bench [silent] [slow] [clicks]      (no word: all three)
 #include "app/TConfigForm.h"
 #include "app/TCtrlBtnPanel.h"
 #include "app/TMainForm.h"
 #include "app/TSNMPPanel.h"
 #include "binding/QvSNMPRequest2Controls.h"
 #include "binding/QvWaitIdle.h"
+#include "binding/QvWriteSequence.h"
 #include "forms/admin/TClientInformation.h"
 #include "forms/admin/TFM_Admin.h"
 #include "forms/admin/TFM_AdminNew.h"
@@ -47,13 +51,23 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <map>
+#include <netinet/in.h>
+#include <poll.h>
+#include <set>
 #include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -214,8 +228,7 @@ bool HoldAnswers(lmrtest::SimDevice& dev, int ms) {
            dev.fault("system", "timeout", "any", ms);
 }
 
-
-// --- clicks on a silent device ---------------------------------------------------------
+// --- buttons, boxes and settling, for the rows that click --------------------------------
 
 // How long a silent device holds every answer: longer than any row waits.
 constexpr int kSilentMs = 600000;
@@ -286,8 +299,9 @@ private:
     RecordingMessageSink& record_;
 };
 
-// No request of any group is out.
+// No request of any group is out, no write sequence runs.
 bool NothingBusy() {
+    if (QvWriteSequence::AnyRunning()) return false;
     for (QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live())
         if (g->busy) return false;
     return true;
@@ -325,6 +339,305 @@ TSNMPPanel* FindPanel(TComponent* c) {
     }
     return nullptr;
 }
+
+// Asks every modal form but keep (null: every one) to close; one that
+// refuses is asked again at the next call.
+void CloseModalForms(const TForm* keep) {
+    for (TForm* f : TForm::Forms())
+        if (f->Modal() && f != keep) f->Close();
+}
+
+// --- a slow device: opening, Refresh and Apply -------------------------------------------
+
+// The delays of the slow device: each answer this late.
+constexpr int kSlowDelaysMs[] = {300, 700};
+
+// Relays the module's datagrams to the device and hands every answer back
+// delayMs late, from a thread of its own: a device that is slow to answer
+// each request, however many objects the request carries (the simulator's
+// own hold delays every object it looks up). Replies keep their order.
+class LateRelay {
+public:
+    ~LateRelay() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        for (const auto& [port, fd] : backs_)
+            close(fd);
+        if (front_ >= 0) close(front_);
+    }
+    // Listens on a free 127.0.0.1 port for the module; answers come from
+    // the device at devicePort on 127.0.0.1.
+    bool Start(int devicePort) {
+        device_ = Loopback(static_cast<std::uint16_t>(devicePort));
+        front_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in any = Loopback(0);
+        if (front_ < 0 || bind(front_, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0)
+            return false;
+        socklen_t len = sizeof any;
+        if (getsockname(front_, reinterpret_cast<sockaddr*>(&any), &len) != 0) return false;
+        port_ = ntohs(any.sin_port);
+        thread_ = std::thread([this] { Run(); });
+        return true;
+    }
+    int Port() const { return port_; }
+    void SetDelay(int ms) { delayMs_ = ms; }
+
+private:
+    static sockaddr_in Loopback(std::uint16_t port) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return a;
+    }
+    struct Due {
+        Clock::time_point at;
+        std::uint16_t client;
+        std::string data;
+    };
+    void Run() {
+        std::deque<Due> due;
+        char buf[65536];
+        while (!stop_) {
+            int waitMs = 10;
+            if (!due.empty())
+                waitMs = std::clamp(static_cast<int>(-MsSince(due.front().at)), 0, 10);
+            std::vector<pollfd> fds{{front_, POLLIN, 0}};
+            std::vector<std::uint16_t> clients{0};
+            for (const auto& [client, fd] : backs_) {
+                fds.push_back({fd, POLLIN, 0});
+                clients.push_back(client);
+            }
+            poll(fds.data(), fds.size(), waitMs);
+            if (fds[0].revents & POLLIN) {
+                sockaddr_in from{};
+                socklen_t len = sizeof from;
+                const ssize_t n =
+                    recvfrom(front_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+                if (n > 0) {
+                    // One socket towards the device per socket of the module.
+                    const std::uint16_t client = ntohs(from.sin_port);
+                    int& back = backs_[client];
+                    if (back == 0) {
+                        back = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+                        connect(back, reinterpret_cast<const sockaddr*>(&device_), sizeof device_);
+                    }
+                    send(back, buf, static_cast<std::size_t>(n), 0);
+                }
+            }
+            for (std::size_t i = 1; i < fds.size(); ++i)
+                if (fds[i].revents & POLLIN) {
+                    const ssize_t n = recv(fds[i].fd, buf, sizeof buf, 0);
+                    if (n > 0)
+                        due.push_back({Clock::now() + std::chrono::milliseconds(delayMs_.load()),
+                                       clients[i], std::string(buf, static_cast<std::size_t>(n))});
+                }
+            while (!due.empty() && due.front().at <= Clock::now()) {
+                const sockaddr_in to = Loopback(due.front().client);
+                sendto(front_, due.front().data.data(), due.front().data.size(), 0,
+                       reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                due.pop_front();
+            }
+        }
+    }
+    int front_ = -1, port_ = 0;
+    sockaddr_in device_{};
+    std::map<std::uint16_t, int> backs_; // only the relay's thread touches it
+    std::atomic<int> delayMs_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The first paint of a window other than the main one, from the moment it
+// is armed: when the user first sees the form.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* mainWindow) : main_(mainWindow) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    void Arm() {
+        armed_ = true;
+        painted_ = false;
+        start_ = Clock::now();
+    }
+    bool Painted() const { return painted_; }
+    double Ms() const { return ms_; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (armed_ && e->type() == QEvent::Paint) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && w->window() != main_) {
+                ms_ = MsSince(start_);
+                painted_ = true;
+                armed_ = false;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* main_;
+    bool armed_ = false, painted_ = false;
+    Clock::time_point start_ = Clock::now();
+    double ms_ = 0;
+};
+
+// One step measured on the slow device: the click until nothing was out for
+// 300 ms, and the longest input gap meanwhile.
+struct Step {
+    bool done = false;
+    std::string note; // why it was not done, or what was left over
+    double ms = 0, gapMs = 0;
+};
+
+struct SlowRow {
+    std::string form;
+    bool opened = false;
+    double showMs = -1; // the click until the form's window was first painted
+    Step open, refresh, apply;
+    int boxes = 0, dialogs = 0;
+};
+
+SlowRow OnSlowDevice(const std::string& name, UiTestSession& ui, InputGaps& gaps, FirstPaint& paint,
+                     lmrtest::SimDevice& dev, LateRelay& relay, int delayMs) {
+    SlowRow row;
+    row.form = name;
+    const FormButtons& buttons = ButtonTable().at(name);
+    if (!HoldAnswers(dev, 0)) {
+        row.open.note = "the device does not answer";
+        return row;
+    }
+    relay.SetDelay(delayMs);
+    GoingOnSink goingOn(ui.Boxes());
+    MessageSink* previous = SetMessageSink(&goingOn);
+    const int boxesBefore = ui.Boxes().Count(), modalsBefore = ui.ModalShows();
+    enum class Phase { Opening, Reading, Refreshing, Applying, Closing } phase = Phase::Opening;
+    TForm* feature = nullptr;
+    Settle settle;
+    Clock::time_point clicked;
+    // A step that has not settled by then is cut short.
+    constexpr double kStepBoundMs = 90000;
+    // Presses the button of the next step, or goes on to the one after.
+    std::function<void(Phase)> press = [&](Phase next) {
+        if (next == Phase::Closing) {
+            relay.SetDelay(0);
+            phase = Phase::Closing;
+            return;
+        }
+        const bool refresh = next == Phase::Refreshing;
+        Step& step = refresh ? row.refresh : row.apply;
+        const ButtonOf& find = refresh ? buttons.refresh : buttons.apply;
+        const Phase after = refresh ? Phase::Applying : Phase::Closing;
+        TButton* b = find ? find(feature) : nullptr;
+        if (!b) {
+            step.note = refresh ? "(no Refresh)" : "(no Apply)";
+            press(after);
+            return;
+        }
+        if (!b->Enabled() || !b->Visible()) {
+            step.note = "greyed or hidden";
+            press(after);
+            return;
+        }
+        phase = next;
+        settle.Start();
+        gaps.Reset();
+        clicked = Clock::now();
+        b->Click();
+    };
+    QEventLoop outer;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        // Dialogs over the form (the waiting dialog, an entry dialog) are
+        // closed at once, the form itself once its row is measured.
+        CloseModalForms(phase == Phase::Closing ? nullptr : feature);
+        if (phase == Phase::Opening || phase == Phase::Closing) return;
+        const bool settled = settle.Settled();
+        if (!settled && MsSince(clicked) < kStepBoundMs) return;
+        Step& step = phase == Phase::Reading      ? row.open
+                     : phase == Phase::Refreshing ? row.refresh
+                                                  : row.apply;
+        step.done = true;
+        step.ms = MsSince(clicked);
+        step.gapMs = gaps.Longest();
+        if (!settled) step.note = "still at work";
+        press(phase == Phase::Reading      ? Phase::Refreshing
+              : phase == Phase::Refreshing ? Phase::Applying
+                                           : Phase::Closing);
+    });
+    ui.OnModal([&](TForm* f) {
+        if (feature) return; // a dialog over the form: the driver closes it
+        feature = f;
+        row.opened = true;
+        phase = Phase::Reading;
+    });
+    driver.start();
+    PostCall([&] {
+        gaps.Reset();
+        paint.Arm();
+        settle.Start();
+        clicked = Clock::now();
+        MainForm->OpenFeatureForm(name);
+        if (!feature) row.open.note = "no form";
+        driver.stop();
+        outer.quit();
+    });
+    outer.exec();
+    ui.OnModal(nullptr);
+    SetMessageSink(previous);
+    row.showMs = paint.Painted() ? paint.Ms() : -1;
+    row.boxes = ui.Boxes().Count() - boxesBefore;
+    row.dialogs = ui.ModalShows() - modalsBefore - (row.opened ? 1 : 0);
+    relay.SetDelay(0);
+    HoldAnswers(dev, 0);
+    return row;
+}
+
+// Within the targets: the window shows within 1 s of the click and no input
+// gap of the opening, Refresh or Apply exceeds 1 s.
+bool SlowRowMet(const SlowRow& r) {
+    if (!r.opened || r.showMs < 0 || r.showMs > 1000) return false;
+    for (const Step* s : {&r.open, &r.refresh, &r.apply})
+        if (s->done && s->gapMs > 1000) return false;
+    return true;
+}
+
+void PrintSlowRows(int delayMs, const std::vector<SlowRow>& rows) {
+    std::printf("\nSlow device: every answer %d ms late (boxes answered Yes/OK, dialogs"
+                " closed)\n",
+                delayMs);
+    std::printf("%-22s %8s | %8s %8s | %8s %8s | %8s %8s | %5s %7s %6s\n", "form", "shows", "open",
+                "gap", "refresh", "gap", "apply", "gap", "boxes", "dialogs", "target");
+    auto step = [](const Step& s) {
+        if (s.done)
+            std::printf(" %6.2f s %6.2f s |", s.ms / 1000.0, s.gapMs / 1000.0);
+        else
+            std::printf(" %17s |", s.note.empty() ? "-" : s.note.c_str());
+    };
+    for (const SlowRow& r : rows) {
+        std::printf("%-22s", r.form.c_str());
+        if (r.showMs >= 0)
+            std::printf(" %6.2f s |", r.showMs / 1000.0);
+        else
+            std::printf(" %8s |", r.opened ? "unseen" : "no form");
+        step(r.open);
+        step(r.refresh);
+        step(r.apply);
+        std::printf(" %5d %7d %6s", r.boxes, r.dialogs, SlowRowMet(r) ? "met" : "OVER");
+        std::string notes;
+        for (const Step* s : {&r.open, &r.refresh, &r.apply})
+            if (s->done && !s->note.empty()) notes += " " + s->note;
+        if (!notes.empty()) std::printf(" %s", notes.c_str());
+        std::printf("\n");
+    }
+    std::printf("(shows: the click until the form's window was first painted; open, refresh,"
+                " apply: the click until nothing was out for 0.3 s; gap: the longest input"
+                " gap meanwhile)\n");
+}
+
+// --- clicks on a silent device ---------------------------------------------------------
 
 struct ClickRow {
     std::string what;     // "TFM_Wirless Apply"
@@ -381,9 +694,8 @@ ClickRow ClickOnSilent(const ClickCase& c, UiTestSession& ui, InputGaps& gaps,
     driver.setInterval(20);
     QObject::connect(&driver, &QTimer::timeout, [&] {
         // Dialogs over the form are closed at once, the form itself once the
-        // row is measured; a form that refuses is asked again.
-        for (TForm* f : TForm::Forms())
-            if (f->Modal() && (phase == Phase::Closing || f != feature)) f->Close();
+        // row is measured.
+        CloseModalForms(phase == Phase::Closing ? nullptr : feature);
         if (phase == Phase::Reading) {
             const bool settled = settle.Settled();
             if (!settled && settle.Elapsed() < 15000) return;
@@ -512,7 +824,15 @@ void PrintClickRows(const std::vector<ClickRow>& rows) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int delayMs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+    std::set<std::string> parts;
+    for (int i = 1; i < argc; ++i)
+        parts.insert(argv[i]);
+    for (const std::string& p : parts)
+        if (p != "silent" && p != "slow" && p != "clicks") {
+            std::fprintf(stderr, "usage: form_waits_bench [silent] [slow] [clicks]\n");
+            return 2;
+        }
+    auto runs = [&parts](const char* part) { return parts.empty() || parts.count(part) > 0; };
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     os::EnsureRuntimeDir();
     QApplication app(argc, argv);
@@ -535,38 +855,52 @@ int main(int argc, char** argv) {
     g_DefaultSecurity.Version = 1;
     InputGaps gaps;
 
-    struct Mode {
-        const char* title;
-        int holdMs;
-    } modes[] = {{"Device silent (every answer held back)", 600000},
-                 {"Device answering late", delayMs}};
-    for (const Mode& mode : modes) {
+    if (runs("silent")) {
         std::vector<Row> rows;
         for (const program::FormEntry& entry : program::Forms()) {
             const std::string name = entry.name;
-            if (!HoldAnswers(dev, mode.holdMs)) {
+            if (!HoldAnswers(dev, kSilentMs)) {
                 std::fprintf(stderr, "simulator: the fault could not be set\n");
                 return 1;
             }
             rows.push_back(OpenAndClose(name, ui, gaps));
             std::fprintf(stderr, "%s done\n", name.c_str());
         }
-        char title[160];
-        std::snprintf(title, sizeof title, "%s%s", mode.title,
-                      mode.holdMs == delayMs ? (" (" + std::to_string(delayMs) + " ms)").c_str()
-                                             : "");
-        PrintRows(title, rows);
+        PrintRows("Device silent (every answer held back)", rows);
+        std::printf("Targets: no gap over 1 s but the one time-out of opening (\"gap, opened\""
+                    " under 1 s), close under 0.5 s.\n");
     }
-    std::vector<ClickRow> clicks;
-    for (const ClickCase& c : ClickCases()) {
-        clicks.push_back(ClickOnSilent(c, ui, gaps, dev));
-        std::fprintf(stderr, "%s done\n", c.what.c_str());
+    if (runs("slow")) {
+        FirstPaint paint(main->Widget());
+        LateRelay relay;
+        if (!relay.Start(dev.port())) {
+            std::fprintf(stderr, "the relay could not start\n");
+            return 1;
+        }
+        g_DefaultDevice.Port = static_cast<uint16_t>(relay.Port());
+        for (const int delayMs : kSlowDelaysMs) {
+            std::vector<SlowRow> rows;
+            for (const program::FormEntry& entry : program::Forms()) {
+                rows.push_back(OnSlowDevice(entry.name, ui, gaps, paint, dev, relay, delayMs));
+                std::fprintf(stderr, "%s at %d ms done\n", entry.name, delayMs);
+            }
+            PrintSlowRows(delayMs, rows);
+        }
+        std::printf("Targets: the window shows within 1 s of the click; no input gap over 1 s"
+                    " in the opening, Refresh or Apply.\n");
+        g_DefaultDevice.Port = static_cast<uint16_t>(dev.port());
     }
-    PrintClickRows(clicks);
+    if (runs("clicks")) {
+        std::vector<ClickRow> clicks;
+        for (const ClickCase& c : ClickCases()) {
+            clicks.push_back(ClickOnSilent(c, ui, gaps, dev));
+            std::fprintf(stderr, "%s done\n", c.what.c_str());
+        }
+        PrintClickRows(clicks);
+        std::printf("Targets: per click, no input gap over 1 s but one ordinary time-out"
+                    " (\"longest gap\" at most the time-out plus 1 s).\n");
+    }
     dev.clearFaults();
-    std::printf("\nTargets: no gap over 1 s but the one time-out of opening (\"gap, opened\""
-                " under 1 s), close under 0.5 s; per click, no input gap over 1 s but one"
-                " ordinary time-out (\"longest gap\" at most the time-out plus 1 s).\n");
     delete main;
     return 0;
 }

@@ -100,6 +100,8 @@ pid_t TftpDevice::spawnCurl(std::vector<std::string> args, int delayMs,
     argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
+        // A group of its own: stopping it stops the curl it may start too.
+        setpgid(0, 0);
         if (delayMs > 0) usleep(static_cast<useconds_t>(delayMs) * 1000);
         if (done.empty()) {
             execvp("curl", argv.data());
@@ -118,7 +120,10 @@ pid_t TftpDevice::spawnCurl(std::vector<std::string> args, int delayMs,
         const bool ok = curl > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         _exit(ok && std::rename((done + ".part").c_str(), done.c_str()) == 0 ? 0 : 1);
     }
-    if (pid > 0) uploads_.push_back(pid);
+    if (pid > 0) {
+        setpgid(pid, pid); // the child may not have made its group yet
+        uploads_.push_back(pid);
+    }
     return pid;
 }
 
@@ -138,8 +143,10 @@ bool TftpDevice::fetchedNow() {
 }
 
 void TftpDevice::stopAll() {
+    // A transfer still running (to a server that went, say) would run on
+    // to curl's own bound and keep the output of whoever started us open.
     for (pid_t pid : uploads_) {
-        if (kill(pid, 0) == 0) kill(pid, SIGKILL);
+        if (kill(-pid, 0) == 0) kill(-pid, SIGKILL);
         waitpid(pid, nullptr, WNOHANG);
     }
     uploads_.clear();
