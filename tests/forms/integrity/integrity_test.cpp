@@ -159,8 +159,10 @@ TEST_P(FailedRead, ApplyUnchangedWritesNothingItDidNotRead) {
         EXPECT_TRUE(shown) << "no failure is shown; the form says: "
                            << ::testing::PrintToString(told);
         // The log's "Get OK." tells its Get Log, the latest outcome; the
-        // failure was told before it, and is still shown (above).
-        const bool logOutcome = std::string(c.row->form) == "TLogForm";
+        // failure was told before it, and is still shown (above). Log
+        // Settings opens from the log form, whose line it shares.
+        const std::string form = c.row->form;
+        const bool logOutcome = form == "TLogForm" || form == "TLogSetForm";
         for (const auto& t : told)
             if (std::regex_search(t, fine) && !(logOutcome && t == "Get OK."))
                 fineTexts.push_back(t);
