@@ -8,6 +8,7 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -21,6 +22,8 @@ namespace {
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
 // A bar never takes more lines than this, whatever it is told.
 constexpr int kMostLines = 6;
+// What a window's frame adds above a form not yet shown.
+constexpr int kTitleRoom = 32;
 
 } // namespace
 
@@ -203,8 +206,18 @@ void TStatusBar::FitText() {
     auto* w = dynamic_cast<StatusWidget*>(Widget());
     // A hidden bar takes no room; one inside a panel has none to take.
     auto* form = dynamic_cast<TForm*>(Parent());
-    if (!w || fitting_ || !Visible() || !form || Align() != alBottom) return;
-    const int delta = std::max(0, w->ExtraHeight()) - extra_;
+    if (!w || fitting_ || !Visible() || !form || Align() != alBottom || Destroying() ||
+        form->Destroying())
+        return;
+    int delta = std::max(0, w->ExtraHeight()) - extra_;
+    // The window stays on the screen: the bar takes no more lines than
+    // there is room for below it.
+    const QWidget* window = form->Widget();
+    if (QScreen* screen = window ? window->screen() : nullptr; screen && delta > 0) {
+        const int frame = window->isVisible() ? window->frameGeometry().height()
+                                              : window->height() + kTitleRoom;
+        delta = std::min(delta, std::max(0, screen->availableGeometry().height() - frame));
+    }
     if (delta == 0) return;
     fitting_ = true;
     extra_ += delta;
