@@ -75,6 +75,10 @@ public:
     // dialog's poll): a failure is reported nowhere and the controls keep
     // the last values read.
     bool background = false;
+    // A write of the group keeps its form from closing until it is answered
+    // (an order the form must see through); off for an order whose answer
+    // nobody waits for (a restart).
+    bool holdsForm = true;
 
     // Every group alive now, oldest first: lets a window (or a test) find out
     // whether any work of its groups is still outstanding.

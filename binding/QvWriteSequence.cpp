@@ -95,7 +95,8 @@ std::string QvWriteSequence::WorkInFlight(const TForm* form) {
     }
     // A command written on its own (an order) is out as well.
     for (const QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live())
-        if (g->busy && g->lastOperation == 1 && g->owner && GetParentForm(g->owner) == form)
+        if (g->busy && g->lastOperation == 1 && g->holdsForm && g->owner &&
+            GetParentForm(g->owner) == form)
             return kWritingText;
     return {};
 }
