@@ -113,6 +113,8 @@ void TFM_Waiting::SendRestart() {
     RebootRequest = std::make_unique<QvSNMPRequest2Edits>(this);
     RebootRequest->request.vars = QvSNMPVarList(kUpgradeCommand, SVT_SV, 0);
     RebootRequest->AssociateEdits(0, "%s", Ed_Reboot);
+    // The device restarts on it: its answer may never come.
+    RebootRequest->holdsForm = false;
     Ed_Reboot->SetText("reboot");
     RebootRequest->Write(true, true, "", nullptr);
 }

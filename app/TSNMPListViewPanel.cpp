@@ -134,12 +134,17 @@ void TSNMPListViewPanel::RefreshList(TObject*) {
     Buttons->EditBtn->SetEnabled(false);
     Buttons->DeleteBtn->SetEnabled(false);
     Refresh();
+    // A walk that has ended gives the row still chosen its buttons back.
+    if (Group && !Group->busy && ListPanel->ListView->Selected()) ListClick(nullptr);
 }
 
 void TSNMPListViewPanel::ListClick(TObject*) {
     const bool selected = ListPanel->ListView->Selected() != nullptr;
-    Buttons->EditBtn->SetEnabled(selected);
-    Buttons->DeleteBtn->SetEnabled(selected);
+    // While the list is still being walked a row is not whole yet (and the
+    // next rows are to come): Edit and Delete wait for the walk's end.
+    const bool walking = Group && Group->busy && Group->lastOperation == 0;
+    Buttons->EditBtn->SetEnabled(selected && !walking);
+    Buttons->DeleteBtn->SetEnabled(selected && !walking);
     if (!selected) EditsPanel->ClearRows();
 }
 

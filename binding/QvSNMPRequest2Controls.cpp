@@ -1,6 +1,7 @@
 #include "binding/QvSNMPRequest2Controls.h"
 
 #include "binding/QvEditConstraint.h"
+#include "binding/QvWriteSequence.h"
 #include "snmp/QvNumList.h"
 #include "ui/Application.h"
 #include "base/Exception.h"
@@ -150,6 +151,8 @@ const QvSNMPError* SilenceOf(TWinControl* owner) {
 QvSNMPRequest2Controls::QvSNMPRequest2Controls(TWinControl* ownerForm)
     : owner(ownerForm), alive_(std::make_shared<bool>(true)) {
     LiveGroups().push_back(this);
+    // A form whose command is out does not close under it.
+    QvWriteSequence::GuardForms();
 }
 
 QvSNMPRequest2Controls::~QvSNMPRequest2Controls() {
@@ -568,18 +571,55 @@ void QvSNMPRequest2Controls::EndWithFailure(int operation, const QvSNMPDoneEvent
     Fire(done, &failure);
 }
 
+bool QvSNMPRequest2Controls::TakeValues(TakenValues* out) {
+    std::shared_ptr<bool> alive = alive_;
+    BeforeWrite();
+    if (!*alive) return false;
+    CollectValues();
+    if (!*alive) return false;
+    *out = TakenValues{};
+    for (int i = 0; i < request.vars.Count(); ++i) {
+        const QvSNMPVar* v = request.vars.Item(i);
+        out->values.push_back(v->Value ? *v->Value : std::string());
+        out->instances.push_back(v->Instance ? *v->Instance : std::string());
+        out->access.push_back(v->Access);
+    }
+    out->unsent = unsent_;
+    return true;
+}
+
 bool QvSNMPRequest2Controls::Write(bool reread, bool collect, const std::string& numbers,
                                    TStrings* values) {
+    return DoWrite(reread, collect, numbers, values, nullptr);
+}
+
+bool QvSNMPRequest2Controls::WriteTaken(const TakenValues& taken, bool reread,
+                                        const std::string& numbers) {
+    return DoWrite(reread, false, numbers, nullptr, &taken);
+}
+
+bool QvSNMPRequest2Controls::DoWrite(bool reread, bool collect, const std::string& numbers,
+                                     TStrings* values, const TakenValues* taken) {
     bool ok = true;
     lastOperation = 1;
     rereadAfterWrite = reread;
     std::shared_ptr<bool> alive = alive_;
     std::vector<std::string> copied;
     const std::vector<std::string>* vals = nullptr;
-    BeforeWrite();
+    if (!taken) BeforeWrite();
     if (!*alive) return false;
     try {
-        if (collect) {
+        if (taken) {
+            // The values as they were taken; a read meanwhile changes nothing.
+            const int n = std::min<int>(request.vars.Count(), static_cast<int>(taken->values.size()));
+            for (int i = 0; i < n; ++i) {
+                QvSNMPVar* v = request.vars.Item(i);
+                if (v->Value) *v->Value = taken->values[i];
+                if (v->Instance) *v->Instance = taken->instances[i];
+                v->Access = taken->access[i];
+            }
+            unsent_ = taken->unsent;
+        } else if (collect) {
             CollectValues();
             if (!*alive) return false;
         }

@@ -75,6 +75,10 @@ public:
     // dialog's poll): a failure is reported nowhere and the controls keep
     // the last values read.
     bool background = false;
+    // A write of the group keeps its form from closing until it is answered
+    // (an order the form must see through); off for an order whose answer
+    // nobody waits for (a restart).
+    bool holdsForm = true;
 
     // Every group alive now, oldest first: lets a window (or a test) find out
     // whether any work of its groups is still outstanding.
@@ -88,6 +92,18 @@ public:
     // numbers: comma-separated variable indices to send (empty: the whole
     // list); values: their value texts in the same order, or null.
     bool Write(bool reread, bool collect, const std::string& numbers, TStrings* values);
+    // The values of one write, taken from the controls at one moment.
+    struct TakenValues {
+        std::vector<std::string> values, instances;
+        std::vector<int> access, unsent;
+    };
+    // Takes what the next write would send (BeforeWrite, then the
+    // controls' values) without sending it; false when a hook deleted the
+    // group.
+    bool TakeValues(TakenValues* out);
+    // Write of values taken before: neither a hook nor a control is read
+    // again, so what the user changes meanwhile does not go out.
+    bool WriteTaken(const TakenValues& taken, bool reread, const std::string& numbers);
     void ReportToStatusBar(const std::string& errorText);
     // The line ReportToStatusBar writes for the last operation.
     std::string ReportLine(const std::string& errorText) const;
@@ -162,6 +178,8 @@ protected:
     std::shared_ptr<bool> alive_;
 
 private:
+    bool DoWrite(bool reread, bool collect, const std::string& numbers, TStrings* values,
+                 const TakenValues* taken);
     // report: false when the caller shows the failure itself.
     void EndRead(const QvSNMPError* failure, bool report = true);
     // Shows the failure of the read that just ended (see probe).

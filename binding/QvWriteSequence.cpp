@@ -6,6 +6,7 @@
 #include "binding/QvSNMPRequest2Controls.h"
 #include "binding/QvSNMPRequest2Edits.h"
 #include "ui/Dialogs.h"
+#include "ui/Form.h"
 #include "ui/StatusBar.h"
 #include "ui/Widgets.h"
 
@@ -35,15 +36,24 @@ struct QvWriteSequence::State {
         bool command;
         bool goOn = false;
         bool resultIgnored = false;
+        // What the step sends, taken once the checks have passed.
+        std::shared_ptr<QvSNMPRequest2Controls::TakenValues> taken;
     };
+    // The forms of the run's groups: locked while it runs. A status bar's
+    // text from before the run comes back at its end unless something
+    // else was shown meanwhile.
+    struct FormHold {
+        TForm* form;
+        bool simple;
+        std::string before;
+    };
+    std::vector<FormHold> forms;
     std::deque<Step> steps;
     Done done;
     bool running = false;
     bool showFailure = true;
     bool beside = false;
     TStatusBar* status = nullptr;
-    bool statusShown = false; // the status says the writes are out
-    std::string statusBefore;
     // Groups switched to asynchronous for this run, with their own mode.
     std::vector<std::pair<QvSNMPRequest2Controls*, uint8_t>> modes;
     QvSNMPRequest2Controls* failedGroup = nullptr;
@@ -62,13 +72,47 @@ std::vector<const QvWriteSequence*>& LiveSequences() {
 }
 } // namespace
 
+namespace {
+bool FormAlive(const TForm* form) {
+    const std::vector<TForm*> all = TForm::Forms();
+    return std::find(all.begin(), all.end(), form) != all.end();
+}
+} // namespace
+
 QvWriteSequence::QvWriteSequence() : state_(std::make_shared<State>()) {
     LiveSequences().push_back(this);
+    GuardForms();
+}
+
+void QvWriteSequence::GuardForms() {
+    static const bool installed = [] {
+        TForm::SetCloseGuard(&QvWriteSequence::WorkInFlight);
+        return true;
+    }();
+    (void)installed;
+}
+
+std::string QvWriteSequence::WorkInFlight(const TForm* form) {
+    if (!form) return {};
+    for (const QvWriteSequence* seq : LiveSequences()) {
+        if (!seq->Running()) continue;
+        for (const State::FormHold& h : seq->state_->forms)
+            if (h.form == form) return kWritingText;
+    }
+    // A command written on its own (an order) is out as well.
+    for (const QvSNMPRequest2Controls* g : QvSNMPRequest2Controls::Live())
+        if (g->busy && g->lastOperation == 1 && g->holdsForm && g->owner &&
+            GetParentForm(g->owner) == form)
+            return kWritingText;
+    return {};
 }
 
 QvWriteSequence::~QvWriteSequence() {
     state_->running = false;
     state_->steps.clear();
+    for (const State::FormHold& h : state_->forms)
+        if (FormAlive(h.form)) h.form->LockInputs(false);
+    state_->forms.clear();
     auto& live = LiveSequences();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
@@ -80,20 +124,20 @@ bool QvWriteSequence::AnyRunning() {
 }
 
 void QvWriteSequence::Add(QvSNMPRequest2Controls* group, bool reread, const std::string& numbers) {
-    if (group) state_->steps.push_back({group, reread, numbers, false});
+    if (group) state_->steps.push_back({group, reread, numbers, false, false, false, nullptr});
 }
 
 void QvWriteSequence::AddCommand(QvSNMPRequest2Controls* group, bool reread,
                                  const std::string& numbers) {
-    if (group) state_->steps.push_back({group, reread, numbers, true});
+    if (group) state_->steps.push_back({group, reread, numbers, true, false, false, nullptr});
 }
 
 void QvWriteSequence::AddGoingOn(QvSNMPRequest2Controls* group, bool reread) {
-    if (group) state_->steps.push_back({group, reread, "", false, true, false});
+    if (group) state_->steps.push_back({group, reread, "", false, true, false, nullptr});
 }
 
 void QvWriteSequence::AddIgnoringResult(QvSNMPRequest2Controls* group, bool command) {
-    if (group) state_->steps.push_back({group, true, "", command, false, true});
+    if (group) state_->steps.push_back({group, true, "", command, false, true, nullptr});
 }
 
 void QvWriteSequence::SetShowFailure(bool show) { state_->showFailure = show; }
@@ -198,11 +242,39 @@ bool QvWriteSequence::Start(Done done) {
                 s->modes.push_back({step.group, step.group->mode});
                 step.group->mode = 1;
             }
-    if (s->beside && s->status) {
-        s->statusBefore = s->status->SimpleText();
-        s->status->SetSimpleText(kWritingText);
-        s->statusShown = true;
+    // The values go out as they are now, whatever the user does meanwhile.
+    for (State::Step& step : s->steps) {
+        step.taken = std::make_shared<QvSNMPRequest2Controls::TakenValues>();
+        bool taken = false;
+        try {
+            taken = step.group->TakeValues(step.taken.get());
+        } catch (const std::exception& e) {
+            s->failedGroup = step.group;
+            Finish(s, false, FailureOf(e), nullptr);
+            return true;
+        }
+        if (!s->running) return true; // a hook ended the form and the run
+        if (!taken) {
+            QvSNMPError gone;
+            gone.Code = QvLayerErrorCode(QVERR_UNKNOWN);
+            Finish(s, false, gone, nullptr);
+            return true;
+        }
     }
+    for (const State::Step& step : s->steps) {
+        TForm* form = step.group->owner ? GetParentForm(step.group->owner) : nullptr;
+        if (!form || std::any_of(s->forms.begin(), s->forms.end(),
+                                 [form](const State::FormHold& h) { return h.form == form; }))
+            continue;
+        State::FormHold hold{form, false, {}};
+        if (TStatusBar* bar = form->FindStatusBar()) {
+            hold.simple = bar->SimplePanel();
+            hold.before = bar->SimpleText();
+        }
+        s->forms.push_back(hold);
+        form->LockInputs(true);
+    }
+    if (s->beside && s->status) s->status->SetSimpleText(kWritingText);
     Next(s);
     return true;
 }
@@ -214,9 +286,17 @@ void QvWriteSequence::Finish(const std::shared_ptr<State>& s, bool ok, const QvS
     for (const auto& [group, mode] : s->modes)
         group->mode = mode;
     s->modes.clear();
-    if (s->statusShown && s->status->SimpleText() == kWritingText)
-        s->status->SetSimpleText(s->statusBefore);
-    s->statusShown = false;
+    for (const State::FormHold& h : s->forms) {
+        if (!FormAlive(h.form)) continue;
+        h.form->LockInputs(false);
+        TStatusBar* bar = h.form->FindStatusBar();
+        if (!bar || !bar->SimplePanel() || bar->SimpleText() != kWritingText) continue;
+        if (h.simple)
+            bar->SetSimpleText(h.before);
+        else
+            bar->SetSimplePanel(false);
+    }
+    s->forms.clear();
     Done done = std::move(s->done);
     s->done = nullptr;
     // The box belongs to the form of the group that failed.
@@ -271,7 +351,8 @@ void QvWriteSequence::Next(const std::shared_ptr<State>& s) {
             // A failed synchronous set, or an asynchronous send that failed
             // at once, reaches only the request's result callback.
             QvFailureCapture capture(g->request);
-            ok = g->Write(step.reread, true, step.numbers, nullptr);
+            ok = step.taken ? g->WriteTaken(*step.taken, step.reread, step.numbers)
+                            : g->Write(step.reread, true, step.numbers, nullptr);
             if (capture.Failed()) {
                 failed = true;
                 failure = capture.First();

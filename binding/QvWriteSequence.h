@@ -14,6 +14,7 @@
 #include "snmp/QvErrors.h"
 
 class QvSNMPRequest2Controls;
+class TForm;
 class TStatusBar;
 class TWinControl;
 
@@ -50,7 +51,11 @@ public:
     // writes are out, status (when given) says so; its text before comes
     // back at the end unless something else was shown meanwhile.
     void SetBesideWindow(bool beside, TStatusBar* status = nullptr);
-    // Starts the writes; done runs once at the end. Refused (false) while a
+    // Starts the writes; done runs once at the end. Every value goes out as
+    // it was when the checks passed: each step's values are taken then, and
+    // the forms of the groups keep their inputs locked until the last write
+    // is answered. While the run lasts those forms refuse Close and Escape
+    // and say so (kWritingText in their status bar). Refused (false) while a
     // sequence is running or when nothing was added. The steps are used up.
     // Before the first write, every bound, enabled edit of the groups whose
     // variable is written passes its constraint, else the Apply ends as a
@@ -66,6 +71,12 @@ public:
     // Whether any sequence alive now is running (a window about to close, or
     // a test, waits for the Apply to end).
     static bool AnyRunning();
+    // Why the form may not close now (kWritingText): a run of its groups,
+    // or a command of one of its groups, is waiting for the device; empty
+    // when nothing of the form is being written.
+    static std::string WorkInFlight(const TForm* form);
+    // Makes every form ask WorkInFlight before it closes (once is enough).
+    static void GuardForms();
     // The group whose write ended the last run; null after a run that succeeded.
     QvSNMPRequest2Controls* FailedGroup() const;
     // The groups added with AddGoingOn whose write the last run saw fail.

@@ -374,7 +374,7 @@ void TControl::SetParent(TWinControl* parent) {
         widget_->setParent(parent ? parent->ClientWidget() : nullptr);
         widget_->setGeometry(g);
         if (parent) widget_->setVisible(visible_);
-        widget_->setEnabled(enabled_);
+        widget_->setEnabled(enabled_ && !LockedByForm());
     }
     if (align_ != alNone) {
         if (old) old->AlignControls();
@@ -395,7 +395,12 @@ void TControl::SetVisible(bool visible) {
 void TControl::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    if (widget_) widget_->setEnabled(enabled);
+    if (widget_) widget_->setEnabled(enabled && !LockedByForm());
+}
+
+bool TControl::LockedByForm() const {
+    auto* form = dynamic_cast<const TForm*>(parent_);
+    return form && form->LocksInputOf(this);
 }
 
 bool TControl::Showing() const {

@@ -74,6 +74,8 @@ public:
     void Hide() { SetVisible(false); }
     bool Enabled() const { return enabled_; }
     virtual void SetEnabled(bool enabled);
+    // Whether the form this control sits on holds its inputs locked.
+    bool LockedByForm() const;
     // Visible together with every parent, and the form on screen.
     bool Showing() const;
 

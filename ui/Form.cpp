@@ -2,7 +2,9 @@
 
 #include "ui/Application.h"
 #include "base/Exception.h"
+#include "ui/Dialogs.h"
 #include "ui/Menu.h"
+#include "ui/StatusBar.h"
 #include "ui/Testing.h"
 #include "ui/detail/Qt.h"
 
@@ -26,6 +28,22 @@ std::vector<TForm*>& AllForms() {
 }
 
 ModalHook g_modalHook;
+
+TForm::TCloseGuard& CloseGuard() {
+    static auto* const guard = new TForm::TCloseGuard;
+    return *guard;
+}
+
+// The form's status bar: the first one the form holds, nested or not.
+TStatusBar* FindStatusBar(TComponent* root) {
+    for (int k = 0; k < root->ComponentCount(); ++k) {
+        TComponent* c = root->Components(k);
+        if (dynamic_cast<TForm*>(c)) continue; // a dialog the form owns has its own
+        if (auto* bar = dynamic_cast<TStatusBar*>(c)) return bar;
+        if (TStatusBar* bar = FindStatusBar(c)) return bar;
+    }
+    return nullptr;
+}
 int g_modalTimeoutMs = 0;
 std::function<void(TForm*)> g_onModalTimeout;
 
@@ -284,7 +302,49 @@ void TForm::SetVisible(bool visible) {
     }
 }
 
+void TForm::SetCloseGuard(TCloseGuard guard) {
+    CloseGuard() = std::move(guard);
+}
+
+TStatusBar* TForm::FindStatusBar() const {
+    return ::FindStatusBar(const_cast<TForm*>(this));
+}
+
+void TForm::ShowRefusal(const std::string& text) {
+    if (TStatusBar* bar = FindStatusBar()) {
+        bar->SetSimpleText(text);
+        return;
+    }
+    MessageBox(this, text, "Warning", MB_OK | MB_ICONWARNING);
+}
+
+bool TForm::LocksInputOf(const TControl* control) const {
+    return inputLocks_ > 0 && control && control->Parent() == this &&
+           !dynamic_cast<const TStatusBar*>(control);
+}
+
+void TForm::LockInputs(bool lock) {
+    if (!lock && inputLocks_ == 0) return;
+    inputLocks_ += lock ? 1 : -1;
+    if (inputLocks_ > 1 || (inputLocks_ == 1 && !lock)) return;
+    // The first lock or the last unlock: the form's own controls (their
+    // children follow them) take the lock, or their own state back.
+    for (int k = 0; k < ControlCount(); ++k) {
+        TControl* c = Controls(k);
+        if (!c || dynamic_cast<TStatusBar*>(c) || !c->Widget()) continue;
+        c->Widget()->setEnabled(c->Enabled() && inputLocks_ == 0);
+    }
+}
+
 bool TForm::CloseQuery() {
+    if (const TCloseGuard& guard = CloseGuard()) {
+        std::string refusal;
+        SafeDispatch([&] { refusal = guard(this); });
+        if (!refusal.empty()) {
+            ShowRefusal(refusal);
+            return false;
+        }
+    }
     bool canClose = true;
     if (OnCloseQuery) {
         try {

@@ -8,6 +8,7 @@
 #include <utility>
 
 class TMainMenu;
+class TStatusBar;
 
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;
@@ -64,8 +65,27 @@ public:
     bool Modal() const { return modal_; }
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult mr);
-    // Runs OnCloseQuery; true when the form may close.
+    // Runs OnCloseQuery; true when the form may close. Work in flight on
+    // the form (see SetCloseGuard) refuses first, and says why.
     bool CloseQuery();
+    // What keeps a form open whatever its own handlers say: the text to
+    // show the user, empty when the form may close. One guard serves every
+    // form; it goes to the form's status bar when it refuses.
+    using TCloseGuard = std::function<std::string(const TForm* form)>;
+    static void SetCloseGuard(TCloseGuard guard);
+    // Shows a refusal where the user looks: the form's status bar, else a
+    // box.
+    void ShowRefusal(const std::string& text);
+    // The form's first status bar (not one of a dialog it owns); null if none.
+    TStatusBar* FindStatusBar() const;
+
+    // While locked, the user can change nothing on the form (its status bar
+    // stays as it is); programs still can. Counted: every lock is undone by
+    // one unlock. Each control's own Enabled comes back at the end.
+    void LockInputs(bool lock);
+    bool InputsLocked() const { return inputLocks_ > 0; }
+    // Whether the form's lock holds this control's widget disabled.
+    bool LocksInputOf(const TControl* control) const;
     // Frees the form once the current handler has returned.
     void Release();
 
@@ -153,6 +173,7 @@ private:
     TMainMenu* menu_ = nullptr;
     QWidget* client_ = nullptr;
     void* loop_ = nullptr; // the running modal loop
+    int inputLocks_ = 0;
 };
 
 // Creates a form and fires its OnCreate.

@@ -468,3 +468,25 @@ TEST_F(ListViewPanel, AnUnreadTableOffersNoAdd) {
     EXPECT_EQ(panel->Msg->Memo->Lines().Count(), 2);
     EXPECT_EQ(session.Boxes().Count(), 0);
 }
+
+namespace {
+
+// A row chosen while the list is still being walked offers no Edit (nor
+// Delete): the dialog would open on a row not read whole. Once the walk
+// has ended, a row chosen gets them.
+TEST_F(ListViewPanel, EditIsGreyedWhileTheListIsWalked) {
+    Make();
+    buttons->RefreshBtn->Click();
+    ASSERT_GT(lv->Items().Count(), 0);
+    group->busy = 1; // a walk still under way
+    group->lastOperation = 0;
+    Select(0);
+    EXPECT_FALSE(buttons->EditBtn->Enabled());
+    EXPECT_FALSE(buttons->DeleteBtn->Enabled());
+    group->busy = 0;
+    Select(0);
+    EXPECT_TRUE(buttons->EditBtn->Enabled());
+    EXPECT_TRUE(buttons->DeleteBtn->Enabled());
+}
+
+} // namespace

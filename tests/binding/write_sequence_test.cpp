@@ -8,6 +8,8 @@
 #include "ui/StatusBar.h"
 #include "ui/Widgets.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -452,6 +454,116 @@ TEST_F(WriteSequence, BesideTheWindowSyncGroupsDoNotHoldTheLoop) {
     EXPECT_EQ(name->mode, 0);
     EXPECT_EQ(location->mode, 0);
     EXPECT_EQ(status->SimpleText(), "Get OK!");
+}
+
+} // namespace
+
+namespace {
+
+// What the user changes once Apply is pressed does not go out: every value
+// is taken at the click, and the inputs stay locked (the status bar does
+// not) until the last write is answered, in both modes.
+TEST_F(WriteSequence, ValuesAreTakenAtTheClickAndInputsStayLockedToTheEnd) {
+    for (const ModeCase& c : kModes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(dev.reset());
+        auto* status = new TStatusBar(form);
+        status->SetParent(form);
+        auto* apply = new TButton(form);
+        apply->SetParent(form);
+        QvSNMPRequest2Edits* name = Group(kName, c.first, "ap-one");
+        QvSNMPRequest2Edits* location = Group(kLocation, c.second, "attic");
+        std::vector<TEdit*> edits;
+        for (int k = 0; k < form->ComponentCount(); ++k)
+            if (auto* e = dynamic_cast<TEdit*>(form->Components(k))) {
+                e->SetParent(form);
+                edits.push_back(e);
+            }
+        ASSERT_EQ(edits.size(), 2u);
+        // Each write waits for its answer long enough to be changed under.
+        ASSERT_TRUE(dev.fault("system.5", "timeout", "get", 400));
+        QvWriteSequence s;
+        s.Add(name, false);
+        s.Add(location, false);
+        // The first write changes the second edit before the second goes.
+        name->OnWriteDone = [&](QvSNMPRequest2Controls*, QvSNMPError*) {
+            edits[1]->SetText("cellar");
+        };
+        dev.takeSetLog();
+        ASSERT_TRUE(s.Start(Record()));
+        edits[0]->SetText("ap-two");
+        if (s.Running()) {
+            EXPECT_TRUE(form->InputsLocked());
+            for (TEdit* e : edits)
+                EXPECT_FALSE(e->Widget()->isEnabled());
+            EXPECT_FALSE(apply->Widget()->isEnabled());
+            EXPECT_TRUE(status->Widget()->isEnabled());
+        }
+        ASSERT_TRUE(WaitDone(s));
+        EXPECT_TRUE(doneOk) << failure.Message;
+        EXPECT_EQ(dev.peek("system.5.0").value_or(""), "ap-one");
+        EXPECT_EQ(dev.peek("system.6.0").value_or(""), "attic");
+        EXPECT_FALSE(form->InputsLocked());
+        for (TEdit* e : edits)
+            EXPECT_TRUE(e->Widget()->isEnabled());
+        EXPECT_TRUE(apply->Widget()->isEnabled());
+        groups.clear();
+        delete status;
+        delete apply;
+        for (TEdit* e : edits)
+            delete e;
+    }
+}
+
+// A control the form disables during the run stays disabled after it.
+TEST_F(WriteSequence, AControlDisabledMeanwhileStaysDisabled) {
+    auto* apply = new TButton(form);
+    apply->SetParent(form);
+    QvWriteSequence s;
+    s.Add(Group(kName, 1, "ap-one"));
+    ASSERT_TRUE(s.Start(Record()));
+    ASSERT_TRUE(s.Running());
+    apply->SetEnabled(false);
+    apply->SetEnabled(true);
+    EXPECT_FALSE(apply->Widget()->isEnabled()) << "the lock holds";
+    apply->SetEnabled(false);
+    ASSERT_TRUE(WaitDone(s));
+    EXPECT_FALSE(apply->Widget()->isEnabled());
+}
+
+// While a run or a command of a form is out, the form refuses to close and
+// says why in its status bar; once it has ended, the earlier text is back
+// and the form closes.
+TEST_F(WriteSequence, CloseIsRefusedWithItsReasonWhileWritesAreOut) {
+    auto* status = new TStatusBar(form);
+    status->SetParent(form);
+    status->SetSimpleText("Get OK!");
+    int closes = 0;
+    form->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    ASSERT_TRUE(dev.fault("system.5", "timeout", "get", 300));
+    QvSNMPRequest2Edits* name = Group(kName, 1, "ap-one");
+    {
+        QvWriteSequence s;
+        s.Add(name, false);
+        ASSERT_TRUE(s.Start(Record()));
+        ASSERT_TRUE(s.Running());
+        form->Close();
+        EXPECT_EQ(closes, 0);
+        EXPECT_EQ(status->SimpleText(), QvWriteSequence::kWritingText);
+        ASSERT_TRUE(WaitDone(s));
+        EXPECT_EQ(status->SimpleText(), "Get OK!");
+        form->Close();
+        EXPECT_EQ(closes, 1);
+    }
+    // A command written by itself, outside any run.
+    name->Write(false, true, "", nullptr);
+    ASSERT_TRUE(name->busy);
+    form->Close();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(status->SimpleText(), QvWriteSequence::kWritingText);
+    ASSERT_TRUE(WaitIdle(*name));
+    form->Close();
+    EXPECT_EQ(closes, 2);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // while its walk runs, and the round trip that writes only the acquire.
 #include "forms/admin/TClientInformation.h"
 
+#include "binding/QvWriteSequence.h"
+
 #include "binding/QvSNMPRequest2Edits.h"
 #include "tests/forms/admin/status_fixture.h"
 #include "ui/ListView.h"
@@ -200,12 +202,13 @@ TEST_F(Clients, FailuresEndTheOperationAndTheFormCloses) {
 
 TEST_F(Clients, ClosesWhileDetectingAndRefreshWaits) {
     // The acquire's answer is held back for a while: the form is busy, and
-    // the user may still close it (its groups abandon the request).
+    // a close waits for the order's answer, saying why.
     ASSERT_TRUE(dev->fault(kAcquire, "timeout", "set", 1500));
     TClientInformation* f = Open();
     EXPECT_TRUE(f->Busy);
     EXPECT_EQ(Status(), "Detect Client Info...");
-    EXPECT_TRUE(f->CloseQuery());
+    EXPECT_FALSE(f->CloseQuery());
+    EXPECT_EQ(form->StatusBar->ShownText(), QvWriteSequence::kWritingText);
     EXPECT_FALSE(f->Bt_Rfrsh->Enabled());
     f->Bt_Close->Click();
     EXPECT_TRUE(f->Busy);

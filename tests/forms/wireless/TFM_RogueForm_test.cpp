@@ -4,6 +4,9 @@
 #include "forms/wireless/TFM_RogueForm.h"
 
 #include "binding/QvSNMPRequest2Edits.h"
+#include "binding/QvWaitIdle.h"
+#include "binding/QvWriteSequence.h"
+#include "ui/StatusBar.h"
 #include "snmp/QvSession.h"
 #include "support/LayoutCheck.h"
 #include "support/SilentPort.h"
@@ -499,18 +502,23 @@ TEST_F(RogueForm, AnObjectStillMissingIsBoxedOnlyAtOpening) {
     }
 }
 
-// Closing while a scan waits for its answer: the window does not wait for
-// the reply (the command group is still busy when the query returns).
-TEST_F(RogueForm, ClosingDoesNotWaitForAScan) {
+// Closing while a scan's order waits for its answer: the close is refused
+// and says why, and the form closes once the order is answered or has
+// timed out (one ordinary time-out).
+TEST_F(RogueForm, ClosingWaitsForAScansOrderAndSaysSo) {
     TFM_RogueForm* f = Open();
     ASSERT_TRUE(dev->fault(kAp + "2.10.4.1.1.0", "timeout", "set", 30000));
     f->DetectBtnClick(nullptr);
     ASSERT_TRUE(PumpUntil([f] { return f->DetectGroup->busy; }, 8000));
     EXPECT_FALSE(f->idle);
-    EXPECT_TRUE(f->CloseQuery());
-    EXPECT_TRUE(f->DetectGroup->busy);
-    form.reset();
+    EXPECT_FALSE(f->CloseQuery());
+    EXPECT_EQ(f->StatusBar1->SimpleText(), QvWriteSequence::kWritingText);
+    // The device answers at last.
     dev->clearFaults();
+    const std::uint32_t bound = QvReplyBoundMs(f->DetectGroup->request);
+    EXPECT_TRUE(PumpUntil([f] { return !f->DetectGroup->busy; }, bound + 2000));
+    EXPECT_TRUE(f->CloseQuery());
+    form.reset();
 }
 
 // Masks that were not read: no BSS type shows chosen, an Apply asks about
