@@ -764,7 +764,8 @@ TEST_F(RogueForm, GetOkOnlyOnceTheProtectionIsRead) {
     f->Apply_BtnClick(nullptr);
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(f->ProtectionGroup->ReadSucceeded());
-    EXPECT_EQ(Panel(), "Get OK!");
+    // An Apply that only read says so, not "Get OK!".
+    EXPECT_EQ(Panel(), QvReadAgainText);
     EXPECT_TRUE(SetLog().empty());
 }
 
