@@ -501,6 +501,11 @@ struct Exchange {
     bool sync = false;
     bool finished = false;
     int reason = 0;
+    // Sends still allowed after the current one times out, and how long
+    // each waits (microseconds): the exchange's own, whatever others on the
+    // same connection ask.
+    int retriesLeft = 0;
+    long timeoutUs = 0;
     // An SNMPv3 request as given, to be sent once the engine id is known or
     // sent again under a new one: the caller's own while a blocking Send
     // waits for it, else kept here.
@@ -532,6 +537,11 @@ struct Conn {
     uint64_t installedUser = 0; // the registration installed for engineId (0 none)
 };
 
+struct PduFree {
+    void operator()(netsnmp_pdu* p) const { snmp_free_pdu(p); }
+};
+using PduPtr = std::unique_ptr<netsnmp_pdu, PduFree>;
+
 // What the library's callback saw, kept until the library has returned.
 struct Arrival {
     uint64_t id; // the exchange's number when it was sent
@@ -539,6 +549,7 @@ struct Arrival {
     Pdu reply;
     std::string securityEngineId;
     bool provisional = false; // a security notice that a report may follow
+    PduPtr timedOut;          // a copy of what timed out, to send again
 };
 
 } // namespace
@@ -565,6 +576,9 @@ struct Session::Impl {
     Conn* ConnFor(const Target& t, int* status);
     int InstallUser(Conn* c, const std::string& name);
     int Launch(Exchange* ex, const Pdu& pdu);
+    void Bound(Exchange* ex, const Target& t);
+    bool SendPdu(Exchange* ex, netsnmp_pdu* pdu);
+    bool Retry(Exchange* ex, Arrival& a);
     int StartProbe(Conn* c, const Target& t);
     int Submit(const Target& t, const Pdu& pdu, Pdu* movable, Completion done, bool sync,
                uint64_t* id);
@@ -581,7 +595,7 @@ struct Session::Impl {
 // Runs inside the library: copy what it hands us and return at once.
 int Session::Impl::Callback(int op, netsnmp_session* s, int, netsnmp_pdu* pdu, void* magic) {
     auto* self = static_cast<Impl*>(s->callback_magic);
-    Arrival a{reinterpret_cast<uintptr_t>(magic), 0, {}, {}};
+    Arrival a{reinterpret_cast<uintptr_t>(magic), 0, {}, {}, false, nullptr};
     switch (op) {
     case NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE:
         CopyIn(pdu, &a.reply);
@@ -590,6 +604,10 @@ int Session::Impl::Callback(int op, netsnmp_session* s, int, netsnmp_pdu* pdu, v
         break;
     case NETSNMP_CALLBACK_OP_TIMED_OUT:
         a.reason = kTimeout;
+        // The library is told no retries: it would count them against the
+        // connection's one number, which the latest send set. Each exchange
+        // counts its own and sends this same PDU again (Digest).
+        if (pdu) a.timedOut.reset(snmp_clone_pdu(pdu));
         break;
     case NETSNMP_CALLBACK_OP_SEC_ERROR:
         a.reason = StatusOf(s->s_snmp_errno ? s->s_snmp_errno : SNMPERR_USM_GENERICERROR);
@@ -777,8 +795,6 @@ int Session::Impl::InstallUser(Conn* c, const std::string& name) {
 
 int Session::Impl::StartProbe(Conn* c, const Target& t) {
     netsnmp_session* s = snmp_sess_session(c->sess);
-    s->timeout = static_cast<long>(t.timeout < 0 ? 0 : t.timeout) * 10000L;
-    s->retries = t.retries < 0 ? 0 : t.retries;
     netsnmp_pdu* pdu = snmp_pdu_create(SNMP_MSG_GET);
     pdu->version = SNMP_VERSION_3;
     pdu->securityModel = USM_SEC_MODEL_NUMBER;
@@ -791,7 +807,8 @@ int Session::Impl::StartProbe(Conn* c, const Target& t) {
     ex->id = nextId++;
     ex->conn = c;
     ex->probe = true;
-    if (!snmp_sess_async_send(c->sess, pdu, &Impl::Callback, SendTag(ex.get()))) {
+    Bound(ex.get(), t);
+    if (!SendPdu(ex.get(), pdu)) {
         int serr = s->s_snmp_errno;
         snmp_free_pdu(pdu);
         return StatusOf(serr ? serr : SNMPERR_GENERR);
@@ -801,13 +818,26 @@ int Session::Impl::StartProbe(Conn* c, const Target& t) {
     return kOk;
 }
 
+void Session::Impl::Bound(Exchange* ex, const Target& t) {
+    ex->timeoutUs = static_cast<long>(t.timeout < 0 ? 0 : t.timeout) * 10000L;
+    ex->retriesLeft = t.retries < 0 ? 0 : t.retries;
+}
+
+// The library takes a request's time-out from the connection as it sends;
+// it owns the PDU once this returns true.
+bool Session::Impl::SendPdu(Exchange* ex, netsnmp_pdu* pdu) {
+    netsnmp_session* s = snmp_sess_session(ex->conn->sess);
+    s->timeout = ex->timeoutUs;
+    s->retries = 0;
+    return snmp_sess_async_send(ex->conn->sess, pdu, &Impl::Callback, SendTag(ex)) != 0;
+}
+
 // Hands one exchange's PDU to the library.
 int Session::Impl::Launch(Exchange* ex, const Pdu& in) {
     Conn* c = ex->conn;
     const Target& t = ex->target;
     netsnmp_session* s = snmp_sess_session(c->sess);
-    s->timeout = static_cast<long>(t.timeout < 0 ? 0 : t.timeout) * 10000L;
-    s->retries = t.retries < 0 ? 0 : t.retries;
+    Bound(ex, t);
     int cmd = in.type == kSet       ? SNMP_MSG_SET
               : in.type == kGetNext ? SNMP_MSG_GETNEXT
                                     : SNMP_MSG_GET;
@@ -844,7 +874,7 @@ int Session::Impl::Launch(Exchange* ex, const Pdu& in) {
             return StatusOf(st);
         }
     }
-    if (!snmp_sess_async_send(c->sess, pdu, &Impl::Callback, SendTag(ex))) {
+    if (!SendPdu(ex, pdu)) {
         int serr = s->s_snmp_errno;
         snmp_free_pdu(pdu);
         return StatusOf(serr ? serr : SNMPERR_GENERR);
@@ -962,6 +992,21 @@ int Session::Impl::Parse(netsnmp_session* s, netsnmp_pdu* pdu, u_char* data, siz
     return snmp_parse(static_cast<session_list*>(c->sess), s, pdu, data, size);
 }
 
+// Sends a timed-out exchange's PDU again, with its request id, while it has
+// retries left; false when it has none (or the send fails): it timed out.
+bool Session::Impl::Retry(Exchange* ex, Arrival& a) {
+    if (ex->finished || ex->retriesLeft <= 0 || !a.timedOut) return false;
+    netsnmp_pdu* pdu = a.timedOut.release();
+    // As the library's own retransmission: a new message id for SNMPv3.
+    if (pdu->version == SNMP_VERSION_3) pdu->msgid = snmp_get_next_msgid();
+    if (!SendPdu(ex, pdu)) {
+        snmp_free_pdu(pdu);
+        return false;
+    }
+    --ex->retriesLeft;
+    return true;
+}
+
 void Session::Impl::Finish(Exchange* ex, int reason) {
     ex->finished = true;
     ex->reason = reason;
@@ -984,6 +1029,7 @@ void Session::Impl::Digest() {
         }
         Exchange* ex = it->second.get();
         Conn* c = ex->conn;
+        if (a.reason == kTimeout && Retry(ex, a)) continue;
         if (ex->probe) {
             std::vector<uint64_t> waiting;
             waiting.swap(c->waiting);

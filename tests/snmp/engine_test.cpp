@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -151,6 +152,68 @@ TEST_F(EngineTest, DeadPortTimesOut) {
     Pdu reply;
     EXPECT_EQ(session->Send(t, Get(kSysDescr), &reply), kTimeout);
 }
+
+// Two requests out at once on one connection, each with its own time-out
+// and retries: each is sent as often and ends as late as its own ask, not as
+// the other's.
+struct OwnBounds {
+    const char* name;
+    int timeout[2]; // hundredths of a second
+    int retries[2];
+};
+void PrintTo(const OwnBounds& k, std::ostream* os) {
+    *os << k.name;
+}
+
+class EngineOwnBounds : public EngineTest, public ::testing::WithParamInterface<OwnBounds> {};
+
+TEST_P(EngineOwnBounds, EachRequestEndsAfterItsOwnBound) {
+    const OwnBounds& k = GetParam();
+    lmrtest::SilentPort silent;
+    ASSERT_TRUE(silent.ok());
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    long endedMs[2] = {-1, -1};
+    int reasons[2] = {kOk, kOk};
+    int order[2] = {-1, -1}, ended = 0;
+    for (int i = 0; i < 2; ++i) {
+        Target t = V(1);
+        t.port = silent.port();
+        t.timeout = k.timeout[i];
+        t.retries = k.retries[i];
+        ASSERT_EQ(session->SendAsync(t, Get(kSysDescr),
+                                     [&, i](int r, const Pdu&, const Target&) {
+                                         endedMs[i] =
+                                             std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 Clock::now() - start)
+                                                 .count();
+                                         reasons[i] = r;
+                                         order[ended++] = i;
+                                     }),
+                  kOk);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return ended == 2; }));
+    long boundMs[2];
+    for (int i = 0; i < 2; ++i) {
+        boundMs[i] = 10L * k.timeout[i] * (k.retries[i] + 1);
+        EXPECT_EQ(reasons[i], kTimeout) << i;
+        EXPECT_GE(endedMs[i], boundMs[i] - 5) << "request " << i << " ended before its bound";
+    }
+    // The one with the shorter bound ends first, well before the other.
+    const int shorter = boundMs[0] < boundMs[1] ? 0 : 1;
+    EXPECT_EQ(order[0], shorter) << "ended at " << endedMs[0] << " and " << endedMs[1] << " ms";
+    EXPECT_EQ(silent.received(), k.retries[0] + 1 + k.retries[1] + 1)
+        << "datagrams sent other than each request's own sends";
+}
+
+const OwnBounds kOwnBounds[] = {
+    {"FewerRetriesFirst", {10, 10}, {0, 4}},
+    {"MoreRetriesFirst", {10, 10}, {4, 0}},
+    {"LongerTimeOutFirst", {40, 10}, {0, 1}},
+    {"ShorterTimeOutFirst", {10, 40}, {2, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(Engine, EngineOwnBounds, ::testing::ValuesIn(kOwnBounds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, BadAddressIsInvalidAddress) {
     Target t = V(0);
