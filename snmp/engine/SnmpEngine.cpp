@@ -11,6 +11,7 @@
 #include <net-snmp/library/lcd_time.h>
 #include <net-snmp/library/snmpusm.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <charconv>
 #include <chrono>
@@ -92,39 +93,49 @@ struct OidBuf {
     size_t size() const { return n; }
 };
 
-bool ParseOid(const std::string& text, OidBuf* out) {
-    out->n = 0;
-    size_t i = 0;
-    if (!text.empty() && text[0] == '.') i = 1;
-    if (i >= text.size()) return false;
-    while (i < text.size()) {
-        if (!isdigit(static_cast<unsigned char>(text[i]))) return false;
-        unsigned long long v = 0;
-        while (i < text.size() && isdigit(static_cast<unsigned char>(text[i]))) {
-            v = v * 10 + (text[i] - '0');
-            if (v > 0xFFFFFFFFull) return false;
-            ++i;
-        }
-        if (out->n == MAX_OID_LEN) return false;
-        out->ids[out->n++] = static_cast<oid>(v);
-        if (i < text.size()) {
-            if (text[i] != '.' || i + 1 == text.size()) return false;
-            ++i;
-        }
-    }
-    return true;
+inline bool IsDigit(char c) {
+    return static_cast<unsigned char>(c - '0') <= 9;
 }
 
-std::string OidText(const oid* o, size_t n) {
-    std::string s;
-    s.reserve(n * 4);
-    char digits[24];
-    for (size_t i = 0; i < n; ++i) {
-        if (i) s += '.';
-        auto end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long>(o[i]));
-        s.append(digits, end.ptr);
+// Dotted text (an optional leading dot) to sub-identifiers; false for
+// anything else, an empty sub-identifier included.
+bool ParseOid(const std::string& text, OidBuf* out) {
+    out->n = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (p != end && *p == '.') ++p;
+    for (;;) {
+        if (p == end || !IsDigit(*p)) return false;
+        unsigned long long v = 0;
+        do {
+            v = v * 10 + static_cast<unsigned>(*p++ - '0');
+            if (v > 0xFFFFFFFFull) return false;
+        } while (p != end && IsDigit(*p));
+        if (out->n == MAX_OID_LEN) return false;
+        out->ids[out->n++] = static_cast<oid>(v);
+        if (p == end) return true;
+        if (*p++ != '.') return false;
     }
-    return s;
+}
+
+// Written into a buffer on the stack, so the text costs one allocation
+// (none when it is short).
+std::string OidText(const oid* o, size_t n) {
+    constexpr size_t kMost = 21; // twenty digits and a dot
+    char buffer[MAX_OID_LEN * kMost];
+    std::string big;
+    char* const start = n <= MAX_OID_LEN ? buffer : (big.resize(n * kMost), big.data());
+    char* const limit = start + n * kMost;
+    char* p = start;
+    for (size_t i = 0; i < n; ++i) {
+        if (i) *p++ = '.';
+        p = std::to_chars(p, limit, static_cast<unsigned long>(o[i])).ptr;
+    }
+    if (!big.empty()) {
+        big.resize(static_cast<size_t>(p - start));
+        return big;
+    }
+    return std::string(start, p);
 }
 
 std::string Bytes(const u_char* p, size_t n) {
@@ -143,8 +154,33 @@ std::string EngineIdBytes(const std::string& text) {
     return out;
 }
 
-int CopyIn(netsnmp_pdu* pdu, Pdu* out) {
+// An identifier of a reply, as text and as sub-identifiers: a walk's next
+// request names exactly the identifiers of the reply before, and finds them
+// here instead of parsing the text again.
+struct KnownOid {
+    std::string text;
+    OidBuf ids;
+};
+constexpr size_t kKnownOids = 64;
+
+void Remember(const oid* o, size_t n, const std::string& text, std::vector<KnownOid>* known,
+              size_t k) {
+    if (!known || k >= kKnownOids || n == 0 || n > MAX_OID_LEN) return;
+    for (size_t i = 0; i < n; ++i)
+        if (o[i] > 0xFFFFFFFFul) return; // not what the text would parse to
+    if (k >= known->size()) known->resize(k + 1);
+    KnownOid& r = (*known)[k];
+    r.text = text;
+    std::copy(o, o + n, r.ids.ids);
+    r.ids.n = n;
+}
+
+int CopyIn(netsnmp_pdu* pdu, Pdu* out, std::vector<KnownOid>* known = nullptr) {
     out->vbs.clear();
+    size_t count = 0;
+    for (netsnmp_variable_list* v = pdu->variables; v; v = v->next_variable)
+        ++count;
+    out->vbs.reserve(count);
     out->errorStatus = static_cast<int>(pdu->errstat);
     out->errorIndex = static_cast<int>(pdu->errindex);
     out->type = pdu->command == SNMP_MSG_REPORT ? kReport : kResponse;
@@ -153,6 +189,7 @@ int CopyIn(netsnmp_pdu* pdu, Pdu* out) {
     for (netsnmp_variable_list* v = pdu->variables; v; v = v->next_variable) {
         Vb vb;
         vb.oid = OidText(v->name, v->name_length);
+        Remember(v->name, v->name_length, vb.oid, known, out->vbs.size());
         vb.syntax = v->type;
         switch (v->type) {
         case ASN_INTEGER:
@@ -189,9 +226,11 @@ int CopyIn(netsnmp_pdu* pdu, Pdu* out) {
 }
 
 // Adds one binding to an outgoing library PDU; a library error number.
-int AddVb(netsnmp_pdu* pdu, const Vb& vb) {
-    OidBuf name;
-    if (!ParseOid(vb.oid, &name)) return SNMPERR_BAD_NAME;
+int AddVb(netsnmp_pdu* pdu, const Vb& vb, const KnownOid* known) {
+    OidBuf parsed;
+    const bool same = known && known->text == vb.oid;
+    if (!same && !ParseOid(vb.oid, &parsed)) return SNMPERR_BAD_NAME;
+    const OidBuf& name = same ? known->ids : parsed;
     netsnmp_variable_list* r = nullptr;
     switch (vb.syntax) {
     case kSynInteger: {
@@ -567,6 +606,7 @@ struct Session::Impl {
     // The connection of the latest exchange: most runs talk to one agent.
     Conn* lastConn = nullptr;
     std::deque<Arrival> arrivals;
+    std::vector<KnownOid> knownOids; // of the latest reply
     std::deque<uint64_t> ready; // finished asynchronous exchanges to complete
     uint64_t nextId = 1;
     unsigned generation = 0;
@@ -598,7 +638,7 @@ int Session::Impl::Callback(int op, netsnmp_session* s, int, netsnmp_pdu* pdu, v
     Arrival a{reinterpret_cast<uintptr_t>(magic), 0, {}, {}, false, nullptr};
     switch (op) {
     case NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE:
-        CopyIn(pdu, &a.reply);
+        CopyIn(pdu, &a.reply, &self->knownOids);
         a.securityEngineId = Bytes(pdu->securityEngineID, pdu->securityEngineIDLen);
         if (pdu->command == SNMP_MSG_REPORT) a.reason = StatusOf(snmpv3_get_report_type(pdu));
         break;
@@ -867,8 +907,9 @@ int Session::Impl::Launch(Exchange* ex, const Pdu& in) {
         memcpy(pdu->community, community.c_str(), community.size() + 1);
         pdu->community_len = community.size();
     }
-    for (const Vb& vb : in.vbs) {
-        int st = AddVb(pdu, vb);
+    for (size_t k = 0; k < in.vbs.size(); ++k) {
+        const Vb& vb = in.vbs[k];
+        int st = AddVb(pdu, vb, k < knownOids.size() ? &knownOids[k] : nullptr);
         if (st != SNMPERR_SUCCESS) {
             snmp_free_pdu(pdu);
             return StatusOf(st);

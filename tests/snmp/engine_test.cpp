@@ -215,6 +215,43 @@ const OwnBounds kOwnBounds[] = {
 INSTANTIATE_TEST_SUITE_P(Engine, EngineOwnBounds, ::testing::ValuesIn(kOwnBounds),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Identifiers as text: a request naming one that is no identifier is refused
+// before anything is sent; a well-formed one goes out.
+TEST_F(EngineTest, MalformedIdentifierIsRefusedUnsent) {
+    const std::string tooLong = [] {
+        std::string t = "1";
+        for (int i = 0; i < 128; ++i)
+            t += ".1";
+        return t;
+    }();
+    const struct {
+        std::string oid;
+        bool sent;
+    } cases[] = {
+        {"1.3.6.1.2.1.1.1.0", true},  {".1.3.6.1.2.1.1.1.0", true}, {"1.3.4294967295", true},
+        {"", false},                  {".", false},                 {"1.", false},
+        {"1..3", false},              {"1.3.a", false},             {"1.3 .6", false},
+        {"1.4294967296", false},      {tooLong, false},
+    };
+    lmrtest::SilentPort silent;
+    ASSERT_TRUE(silent.ok());
+    Target t = V(1);
+    t.port = silent.port();
+    t.timeout = 5;
+    t.retries = 0;
+    for (const auto& c : cases) {
+        Pdu get;
+        Vb vb;
+        vb.oid = c.oid;
+        get.vbs.push_back(vb);
+        Pdu reply;
+        const int before = silent.received();
+        const int st = session->Send(t, get, &reply);
+        EXPECT_EQ(st == kTimeout, c.sent) << c.oid << ": " << st;
+        EXPECT_EQ(silent.received() - before, c.sent ? 1 : 0) << c.oid;
+    }
+}
+
 TEST_F(EngineTest, BadAddressIsInvalidAddress) {
     Target t = V(0);
     t.address = "no.such.host.invalid";
