@@ -17,7 +17,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // Test names and messages show a user by name; the default print shows the
 // object's bytes, pointers included, so names would change between builds.
@@ -249,6 +253,112 @@ TEST_F(EngineTest, MalformedIdentifierIsRefusedUnsent) {
         const int st = session->Send(t, get, &reply);
         EXPECT_EQ(st == kTimeout, c.sent) << c.oid << ": " << st;
         EXPECT_EQ(silent.received() - before, c.sent ? 1 : 0) << c.oid;
+    }
+}
+
+// Between the session and the device on 127.0.0.1: drops every other
+// datagram the session sends and passes the rest and every answer on.
+class LossyRelay {
+public:
+    explicit LossyRelay(uint16_t devicePort) : devicePort_(devicePort) {
+        near_ = Bound(&port_);
+        uint16_t ignored = 0;
+        far_ = Bound(&ignored);
+    }
+    ~LossyRelay() {
+        if (near_ >= 0) close(near_);
+        if (far_ >= 0) close(far_);
+    }
+    bool ok() const { return near_ >= 0 && far_ >= 0 && port_ != 0; }
+    uint16_t port() const { return port_; }
+    int dropped() const { return dropped_; }
+    std::vector<int> sockets() const { return {near_, far_}; }
+    // Moves whatever waits on either side.
+    void Relay() {
+        char buffer[65536];
+        sockaddr_in from{};
+        socklen_t len = sizeof from;
+        ssize_t n;
+        while ((n = recvfrom(near_, buffer, sizeof buffer, MSG_DONTWAIT,
+                             reinterpret_cast<sockaddr*>(&from), &len)) >= 0) {
+            session_ = from;
+            if (++sent_ % 2 == 1) {
+                ++dropped_;
+            } else {
+                sockaddr_in to = Loopback(devicePort_);
+                sendto(far_, buffer, static_cast<size_t>(n), 0, reinterpret_cast<sockaddr*>(&to),
+                       sizeof to);
+            }
+            len = sizeof from;
+        }
+        while ((n = recv(far_, buffer, sizeof buffer, MSG_DONTWAIT)) >= 0)
+            sendto(near_, buffer, static_cast<size_t>(n), 0,
+                   reinterpret_cast<sockaddr*>(&session_), sizeof session_);
+    }
+
+private:
+    static sockaddr_in Loopback(uint16_t port) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        return a;
+    }
+    static int Bound(uint16_t* port) {
+        int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a = Loopback(0);
+        socklen_t len = sizeof a;
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+            if (fd >= 0) close(fd);
+            return -1;
+        }
+        *port = ntohs(a.sin_port);
+        return fd;
+    }
+    uint16_t devicePort_;
+    uint16_t port_ = 0;
+    int near_ = -1, far_ = -1;
+    sockaddr_in session_{};
+    int sent_ = 0, dropped_ = 0;
+};
+
+// A request whose sends are lost is sent again, the same request, until one
+// is answered: SNMPv2c, and SNMPv3 with its engine id found the same way.
+TEST_F(EngineTest, ARetryAfterALostSendIsAnswered) {
+    const sim::V3User& u = User("shadesuser");
+    for (const bool v3 : {false, true}) {
+        LossyRelay relay(static_cast<uint16_t>(Device().port()));
+        ASSERT_TRUE(relay.ok());
+        Target t = v3 ? V3(u) : V(1);
+        t.port = relay.port();
+        t.timeout = 20;
+        t.retries = 3;
+        int calls = 0, reason = -99;
+        std::string got;
+        ASSERT_EQ(session->SendAsync(t, Get(kSysDescr, v3 ? 3 : 1),
+                                     [&](int r, const Pdu& p, const Target&) {
+                                         ++calls;
+                                         reason = r;
+                                         if (p.vbs.size() == 1) got = p.vbs[0].octets;
+                                     }),
+                  kOk);
+        for (int i = 0; i < 500 && calls == 0; ++i) {
+            std::vector<pollfd> fds;
+            for (int fd : session->Sockets())
+                fds.push_back({fd, POLLIN, 0});
+            for (int fd : relay.sockets())
+                fds.push_back({fd, POLLIN, 0});
+            int wait = session->NextTimeoutMs();
+            poll(fds.data(), fds.size(), wait < 0 || wait > 20 ? 20 : wait);
+            relay.Relay();
+            session->ProcessEvents();
+        }
+        EXPECT_EQ(calls, 1) << (v3 ? "v3" : "v2c");
+        EXPECT_EQ(reason, kOk) << (v3 ? "v3" : "v2c");
+        EXPECT_EQ(got, kSysDescrText) << (v3 ? "v3" : "v2c");
+        EXPECT_GE(relay.dropped(), v3 ? 2 : 1) << (v3 ? "v3" : "v2c");
+        session->ForgetEngineTimes();
     }
 }
 
