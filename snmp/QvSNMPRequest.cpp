@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -18,6 +19,15 @@ std::vector<std::string> SentOids(const snmpeng::Pdu& pdu) {
     out.reserve(pdu.vbs.size());
     for (const snmpeng::Vb& vb : pdu.vbs)
         out.push_back(vb.oid);
+    return out;
+}
+
+// The same, from a request that is sent and no longer needed.
+std::vector<std::string> TakeSentOids(snmpeng::Pdu& pdu) {
+    std::vector<std::string> out;
+    out.reserve(pdu.vbs.size());
+    for (snmpeng::Vb& vb : pdu.vbs)
+        out.push_back(std::move(vb.oid));
     return out;
 }
 
@@ -71,6 +81,8 @@ int CompareOidText(const std::string& a, const std::string& b) {
     // sub-identifier where they first differ.
     const size_t n = std::min(a.size(), b.size());
     size_t p = 0;
+    while (p + 8 <= n && std::memcmp(a.data() + p, b.data() + p, 8) == 0)
+        p += 8;
     while (p < n && a[p] == b[p])
         ++p;
     while (p > 0 && a[p - 1] != '.')
@@ -164,21 +176,24 @@ snmpeng::Pdu QvSNMPRequest::BuildPdu(int kind) {
     pdu.contextName = Scope.ContextName;
     pdu.contextEngineId = Scope.ContextEngineId;
     const uint8_t type = vars.ItemType;
+    pdu.vbs.reserve(static_cast<size_t>(vars.Count()));
     if (kind == 1 && (type == SVT_SV || type == MVT_SV))
         RaiseQvSNMPError(QVERR_GETNEXT_SINGLE_VALUE);
     if (kind == 2 && type > MVT_UMV) RaiseQvSNMPError(QVERR_BAD_ITEM_TYPE);
     for (int i = 0; i < vars.Count(); ++i) {
         QvSNMPVar* v = vars.Item(i);
-        std::string base = BaseOid(i);
         Vb vb;
         if (kind == 0) {
             if (!vars.IsReadable(i)) continue;
             v->Instance->clear();
-            vb.oid = type == SVT_SV ? base + ".0" : base;
+            vb.oid = BaseOid(i);
+            if (type == SVT_SV) vb.oid += ".0";
         } else if (kind == 1) {
             if (!vars.IsReadable(i)) continue;
-            vb.oid = v->Instance->empty() ? base : *v->Instance;
+            // A walk goes on from each column's latest cell.
+            vb.oid = v->Instance->empty() ? BaseOid(i) : *v->Instance;
         } else {
+            const std::string base = BaseOid(i);
             if (vars.IsTable() && i < static_cast<int>(vars.PKeyCount)) continue;
             if (!vars.IsWritable(i)) continue;
             vb.oid = type == SVT_SV   ? base + ".0"
@@ -283,6 +298,7 @@ QvSNMPRequest::StoreResult QvSNMPRequest::StoreReply(const snmpeng::Pdu& reply,
         const Vb* vb = nullptr;
     };
     std::vector<Answer> answers;
+    answers.reserve(static_cast<size_t>(vars.Count()));
     size_t j = 0;
     for (int i = 0; i < vars.Count(); ++i) {
         if (!vars.IsReadable(i)) continue;
@@ -339,7 +355,7 @@ bool QvSNMPRequest::Get(bool* ok, bool first) {
     snmpeng::Pdu reply;
     int status = g_Snmp ? g_Snmp->Send(target, pdu, &reply) : snmpeng::kClassInvalid;
     bool answered = status == 0;
-    const std::vector<std::string> sent = SentOids(pdu);
+    const std::vector<std::string> sent = TakeSentOids(pdu);
     if (answered) {
         MapV2Exceptions(reply, sent);
         status = reply.errorStatus;

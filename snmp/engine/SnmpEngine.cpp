@@ -11,6 +11,7 @@
 #include <net-snmp/library/lcd_time.h>
 #include <net-snmp/library/snmpusm.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <charconv>
 #include <chrono>
@@ -92,39 +93,49 @@ struct OidBuf {
     size_t size() const { return n; }
 };
 
-bool ParseOid(const std::string& text, OidBuf* out) {
-    out->n = 0;
-    size_t i = 0;
-    if (!text.empty() && text[0] == '.') i = 1;
-    if (i >= text.size()) return false;
-    while (i < text.size()) {
-        if (!isdigit(static_cast<unsigned char>(text[i]))) return false;
-        unsigned long long v = 0;
-        while (i < text.size() && isdigit(static_cast<unsigned char>(text[i]))) {
-            v = v * 10 + (text[i] - '0');
-            if (v > 0xFFFFFFFFull) return false;
-            ++i;
-        }
-        if (out->n == MAX_OID_LEN) return false;
-        out->ids[out->n++] = static_cast<oid>(v);
-        if (i < text.size()) {
-            if (text[i] != '.' || i + 1 == text.size()) return false;
-            ++i;
-        }
-    }
-    return true;
+inline bool IsDigit(char c) {
+    return static_cast<unsigned char>(c - '0') <= 9;
 }
 
-std::string OidText(const oid* o, size_t n) {
-    std::string s;
-    s.reserve(n * 4);
-    char digits[24];
-    for (size_t i = 0; i < n; ++i) {
-        if (i) s += '.';
-        auto end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long>(o[i]));
-        s.append(digits, end.ptr);
+// Dotted text (an optional leading dot) to sub-identifiers; false for
+// anything else, an empty sub-identifier included.
+bool ParseOid(const std::string& text, OidBuf* out) {
+    out->n = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (p != end && *p == '.') ++p;
+    for (;;) {
+        if (p == end || !IsDigit(*p)) return false;
+        unsigned long long v = 0;
+        do {
+            v = v * 10 + static_cast<unsigned>(*p++ - '0');
+            if (v > 0xFFFFFFFFull) return false;
+        } while (p != end && IsDigit(*p));
+        if (out->n == MAX_OID_LEN) return false;
+        out->ids[out->n++] = static_cast<oid>(v);
+        if (p == end) return true;
+        if (*p++ != '.') return false;
     }
-    return s;
+}
+
+// Written into a buffer on the stack, so the text costs one allocation
+// (none when it is short).
+std::string OidText(const oid* o, size_t n) {
+    constexpr size_t kMost = 21; // twenty digits and a dot
+    char buffer[MAX_OID_LEN * kMost];
+    std::string big;
+    char* const start = n <= MAX_OID_LEN ? buffer : (big.resize(n * kMost), big.data());
+    char* const limit = start + n * kMost;
+    char* p = start;
+    for (size_t i = 0; i < n; ++i) {
+        if (i) *p++ = '.';
+        p = std::to_chars(p, limit, static_cast<unsigned long>(o[i])).ptr;
+    }
+    if (!big.empty()) {
+        big.resize(static_cast<size_t>(p - start));
+        return big;
+    }
+    return std::string(start, p);
 }
 
 std::string Bytes(const u_char* p, size_t n) {
@@ -143,8 +154,33 @@ std::string EngineIdBytes(const std::string& text) {
     return out;
 }
 
-int CopyIn(netsnmp_pdu* pdu, Pdu* out) {
+// An identifier of a reply, as text and as sub-identifiers: a walk's next
+// request names exactly the identifiers of the reply before, and finds them
+// here instead of parsing the text again.
+struct KnownOid {
+    std::string text;
+    OidBuf ids;
+};
+constexpr size_t kKnownOids = 64;
+
+void Remember(const oid* o, size_t n, const std::string& text, std::vector<KnownOid>* known,
+              size_t k) {
+    if (!known || k >= kKnownOids || n == 0 || n > MAX_OID_LEN) return;
+    for (size_t i = 0; i < n; ++i)
+        if (o[i] > 0xFFFFFFFFul) return; // not what the text would parse to
+    if (k >= known->size()) known->resize(k + 1);
+    KnownOid& r = (*known)[k];
+    r.text = text;
+    std::copy(o, o + n, r.ids.ids);
+    r.ids.n = n;
+}
+
+int CopyIn(netsnmp_pdu* pdu, Pdu* out, std::vector<KnownOid>* known = nullptr) {
     out->vbs.clear();
+    size_t count = 0;
+    for (netsnmp_variable_list* v = pdu->variables; v; v = v->next_variable)
+        ++count;
+    out->vbs.reserve(count);
     out->errorStatus = static_cast<int>(pdu->errstat);
     out->errorIndex = static_cast<int>(pdu->errindex);
     out->type = pdu->command == SNMP_MSG_REPORT ? kReport : kResponse;
@@ -153,6 +189,7 @@ int CopyIn(netsnmp_pdu* pdu, Pdu* out) {
     for (netsnmp_variable_list* v = pdu->variables; v; v = v->next_variable) {
         Vb vb;
         vb.oid = OidText(v->name, v->name_length);
+        Remember(v->name, v->name_length, vb.oid, known, out->vbs.size());
         vb.syntax = v->type;
         switch (v->type) {
         case ASN_INTEGER:
@@ -189,9 +226,11 @@ int CopyIn(netsnmp_pdu* pdu, Pdu* out) {
 }
 
 // Adds one binding to an outgoing library PDU; a library error number.
-int AddVb(netsnmp_pdu* pdu, const Vb& vb) {
-    OidBuf name;
-    if (!ParseOid(vb.oid, &name)) return SNMPERR_BAD_NAME;
+int AddVb(netsnmp_pdu* pdu, const Vb& vb, const KnownOid* known) {
+    OidBuf parsed;
+    const bool same = known && known->text == vb.oid;
+    if (!same && !ParseOid(vb.oid, &parsed)) return SNMPERR_BAD_NAME;
+    const OidBuf& name = same ? known->ids : parsed;
     netsnmp_variable_list* r = nullptr;
     switch (vb.syntax) {
     case kSynInteger: {
@@ -501,6 +540,11 @@ struct Exchange {
     bool sync = false;
     bool finished = false;
     int reason = 0;
+    // Sends still allowed after the current one times out, and how long
+    // each waits (microseconds): the exchange's own, whatever others on the
+    // same connection ask.
+    int retriesLeft = 0;
+    long timeoutUs = 0;
     // An SNMPv3 request as given, to be sent once the engine id is known or
     // sent again under a new one: the caller's own while a blocking Send
     // waits for it, else kept here.
@@ -532,6 +576,11 @@ struct Conn {
     uint64_t installedUser = 0; // the registration installed for engineId (0 none)
 };
 
+struct PduFree {
+    void operator()(netsnmp_pdu* p) const { snmp_free_pdu(p); }
+};
+using PduPtr = std::unique_ptr<netsnmp_pdu, PduFree>;
+
 // What the library's callback saw, kept until the library has returned.
 struct Arrival {
     uint64_t id; // the exchange's number when it was sent
@@ -539,6 +588,7 @@ struct Arrival {
     Pdu reply;
     std::string securityEngineId;
     bool provisional = false; // a security notice that a report may follow
+    PduPtr timedOut;          // a copy of what timed out, to send again
 };
 
 } // namespace
@@ -556,6 +606,7 @@ struct Session::Impl {
     // The connection of the latest exchange: most runs talk to one agent.
     Conn* lastConn = nullptr;
     std::deque<Arrival> arrivals;
+    std::vector<KnownOid> knownOids; // of the latest reply
     std::deque<uint64_t> ready; // finished asynchronous exchanges to complete
     uint64_t nextId = 1;
     unsigned generation = 0;
@@ -565,6 +616,9 @@ struct Session::Impl {
     Conn* ConnFor(const Target& t, int* status);
     int InstallUser(Conn* c, const std::string& name);
     int Launch(Exchange* ex, const Pdu& pdu);
+    void Bound(Exchange* ex, const Target& t);
+    bool SendPdu(Exchange* ex, netsnmp_pdu* pdu);
+    bool Retry(Exchange* ex, Arrival& a);
     int StartProbe(Conn* c, const Target& t);
     int Submit(const Target& t, const Pdu& pdu, Pdu* movable, Completion done, bool sync,
                uint64_t* id);
@@ -581,15 +635,19 @@ struct Session::Impl {
 // Runs inside the library: copy what it hands us and return at once.
 int Session::Impl::Callback(int op, netsnmp_session* s, int, netsnmp_pdu* pdu, void* magic) {
     auto* self = static_cast<Impl*>(s->callback_magic);
-    Arrival a{reinterpret_cast<uintptr_t>(magic), 0, {}, {}};
+    Arrival a{reinterpret_cast<uintptr_t>(magic), 0, {}, {}, false, nullptr};
     switch (op) {
     case NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE:
-        CopyIn(pdu, &a.reply);
+        CopyIn(pdu, &a.reply, &self->knownOids);
         a.securityEngineId = Bytes(pdu->securityEngineID, pdu->securityEngineIDLen);
         if (pdu->command == SNMP_MSG_REPORT) a.reason = StatusOf(snmpv3_get_report_type(pdu));
         break;
     case NETSNMP_CALLBACK_OP_TIMED_OUT:
         a.reason = kTimeout;
+        // The library is told no retries: it would count them against the
+        // connection's one number, which the latest send set. Each exchange
+        // counts its own and sends this same PDU again (Digest).
+        if (pdu) a.timedOut.reset(snmp_clone_pdu(pdu));
         break;
     case NETSNMP_CALLBACK_OP_SEC_ERROR:
         a.reason = StatusOf(s->s_snmp_errno ? s->s_snmp_errno : SNMPERR_USM_GENERICERROR);
@@ -777,8 +835,6 @@ int Session::Impl::InstallUser(Conn* c, const std::string& name) {
 
 int Session::Impl::StartProbe(Conn* c, const Target& t) {
     netsnmp_session* s = snmp_sess_session(c->sess);
-    s->timeout = static_cast<long>(t.timeout < 0 ? 0 : t.timeout) * 10000L;
-    s->retries = t.retries < 0 ? 0 : t.retries;
     netsnmp_pdu* pdu = snmp_pdu_create(SNMP_MSG_GET);
     pdu->version = SNMP_VERSION_3;
     pdu->securityModel = USM_SEC_MODEL_NUMBER;
@@ -791,7 +847,8 @@ int Session::Impl::StartProbe(Conn* c, const Target& t) {
     ex->id = nextId++;
     ex->conn = c;
     ex->probe = true;
-    if (!snmp_sess_async_send(c->sess, pdu, &Impl::Callback, SendTag(ex.get()))) {
+    Bound(ex.get(), t);
+    if (!SendPdu(ex.get(), pdu)) {
         int serr = s->s_snmp_errno;
         snmp_free_pdu(pdu);
         return StatusOf(serr ? serr : SNMPERR_GENERR);
@@ -801,13 +858,26 @@ int Session::Impl::StartProbe(Conn* c, const Target& t) {
     return kOk;
 }
 
+void Session::Impl::Bound(Exchange* ex, const Target& t) {
+    ex->timeoutUs = static_cast<long>(t.timeout < 0 ? 0 : t.timeout) * 10000L;
+    ex->retriesLeft = t.retries < 0 ? 0 : t.retries;
+}
+
+// The library takes a request's time-out from the connection as it sends;
+// it owns the PDU once this returns true.
+bool Session::Impl::SendPdu(Exchange* ex, netsnmp_pdu* pdu) {
+    netsnmp_session* s = snmp_sess_session(ex->conn->sess);
+    s->timeout = ex->timeoutUs;
+    s->retries = 0;
+    return snmp_sess_async_send(ex->conn->sess, pdu, &Impl::Callback, SendTag(ex)) != 0;
+}
+
 // Hands one exchange's PDU to the library.
 int Session::Impl::Launch(Exchange* ex, const Pdu& in) {
     Conn* c = ex->conn;
     const Target& t = ex->target;
     netsnmp_session* s = snmp_sess_session(c->sess);
-    s->timeout = static_cast<long>(t.timeout < 0 ? 0 : t.timeout) * 10000L;
-    s->retries = t.retries < 0 ? 0 : t.retries;
+    Bound(ex, t);
     int cmd = in.type == kSet       ? SNMP_MSG_SET
               : in.type == kGetNext ? SNMP_MSG_GETNEXT
                                     : SNMP_MSG_GET;
@@ -837,14 +907,15 @@ int Session::Impl::Launch(Exchange* ex, const Pdu& in) {
         memcpy(pdu->community, community.c_str(), community.size() + 1);
         pdu->community_len = community.size();
     }
-    for (const Vb& vb : in.vbs) {
-        int st = AddVb(pdu, vb);
+    for (size_t k = 0; k < in.vbs.size(); ++k) {
+        const Vb& vb = in.vbs[k];
+        int st = AddVb(pdu, vb, k < knownOids.size() ? &knownOids[k] : nullptr);
         if (st != SNMPERR_SUCCESS) {
             snmp_free_pdu(pdu);
             return StatusOf(st);
         }
     }
-    if (!snmp_sess_async_send(c->sess, pdu, &Impl::Callback, SendTag(ex))) {
+    if (!SendPdu(ex, pdu)) {
         int serr = s->s_snmp_errno;
         snmp_free_pdu(pdu);
         return StatusOf(serr ? serr : SNMPERR_GENERR);
@@ -962,6 +1033,21 @@ int Session::Impl::Parse(netsnmp_session* s, netsnmp_pdu* pdu, u_char* data, siz
     return snmp_parse(static_cast<session_list*>(c->sess), s, pdu, data, size);
 }
 
+// Sends a timed-out exchange's PDU again, with its request id, while it has
+// retries left; false when it has none (or the send fails): it timed out.
+bool Session::Impl::Retry(Exchange* ex, Arrival& a) {
+    if (ex->finished || ex->retriesLeft <= 0 || !a.timedOut) return false;
+    netsnmp_pdu* pdu = a.timedOut.release();
+    // As the library's own retransmission: a new message id for SNMPv3.
+    if (pdu->version == SNMP_VERSION_3) pdu->msgid = snmp_get_next_msgid();
+    if (!SendPdu(ex, pdu)) {
+        snmp_free_pdu(pdu);
+        return false;
+    }
+    --ex->retriesLeft;
+    return true;
+}
+
 void Session::Impl::Finish(Exchange* ex, int reason) {
     ex->finished = true;
     ex->reason = reason;
@@ -984,6 +1070,7 @@ void Session::Impl::Digest() {
         }
         Exchange* ex = it->second.get();
         Conn* c = ex->conn;
+        if (a.reason == kTimeout && Retry(ex, a)) continue;
         if (ex->probe) {
             std::vector<uint64_t> waiting;
             waiting.swap(c->waiting);

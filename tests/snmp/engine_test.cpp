@@ -13,10 +13,15 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // Test names and messages show a user by name; the default print shows the
 // object's bytes, pointers included, so names would change between builds.
@@ -150,6 +155,211 @@ TEST_F(EngineTest, DeadPortTimesOut) {
     t.retries = 0;
     Pdu reply;
     EXPECT_EQ(session->Send(t, Get(kSysDescr), &reply), kTimeout);
+}
+
+// Two requests out at once on one connection, each with its own time-out
+// and retries: each is sent as often and ends as late as its own ask, not as
+// the other's.
+struct OwnBounds {
+    const char* name;
+    int timeout[2]; // hundredths of a second
+    int retries[2];
+};
+void PrintTo(const OwnBounds& k, std::ostream* os) {
+    *os << k.name;
+}
+
+class EngineOwnBounds : public EngineTest, public ::testing::WithParamInterface<OwnBounds> {};
+
+TEST_P(EngineOwnBounds, EachRequestEndsAfterItsOwnBound) {
+    const OwnBounds& k = GetParam();
+    lmrtest::SilentPort silent;
+    ASSERT_TRUE(silent.ok());
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    long endedMs[2] = {-1, -1};
+    int reasons[2] = {kOk, kOk};
+    int order[2] = {-1, -1}, ended = 0;
+    for (int i = 0; i < 2; ++i) {
+        Target t = V(1);
+        t.port = silent.port();
+        t.timeout = k.timeout[i];
+        t.retries = k.retries[i];
+        ASSERT_EQ(session->SendAsync(t, Get(kSysDescr),
+                                     [&, i](int r, const Pdu&, const Target&) {
+                                         endedMs[i] =
+                                             std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 Clock::now() - start)
+                                                 .count();
+                                         reasons[i] = r;
+                                         order[ended++] = i;
+                                     }),
+                  kOk);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return ended == 2; }));
+    long boundMs[2];
+    for (int i = 0; i < 2; ++i) {
+        boundMs[i] = 10L * k.timeout[i] * (k.retries[i] + 1);
+        EXPECT_EQ(reasons[i], kTimeout) << i;
+        EXPECT_GE(endedMs[i], boundMs[i] - 5) << "request " << i << " ended before its bound";
+    }
+    // The one with the shorter bound ends first, well before the other.
+    const int shorter = boundMs[0] < boundMs[1] ? 0 : 1;
+    EXPECT_EQ(order[0], shorter) << "ended at " << endedMs[0] << " and " << endedMs[1] << " ms";
+    EXPECT_EQ(silent.received(), k.retries[0] + 1 + k.retries[1] + 1)
+        << "datagrams sent other than each request's own sends";
+}
+
+const OwnBounds kOwnBounds[] = {
+    {"FewerRetriesFirst", {10, 10}, {0, 4}},
+    {"MoreRetriesFirst", {10, 10}, {4, 0}},
+    {"LongerTimeOutFirst", {40, 10}, {0, 1}},
+    {"ShorterTimeOutFirst", {10, 40}, {2, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(Engine, EngineOwnBounds, ::testing::ValuesIn(kOwnBounds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Identifiers as text: a request naming one that is no identifier is refused
+// before anything is sent; a well-formed one goes out.
+TEST_F(EngineTest, MalformedIdentifierIsRefusedUnsent) {
+    const std::string tooLong = [] {
+        std::string t = "1";
+        for (int i = 0; i < 128; ++i)
+            t += ".1";
+        return t;
+    }();
+    const struct {
+        std::string oid;
+        bool sent;
+    } cases[] = {
+        {"1.3.6.1.2.1.1.1.0", true},  {".1.3.6.1.2.1.1.1.0", true}, {"1.3.4294967295", true},
+        {"", false},                  {".", false},                 {"1.", false},
+        {"1..3", false},              {"1.3.a", false},             {"1.3 .6", false},
+        {"1.4294967296", false},      {tooLong, false},
+    };
+    lmrtest::SilentPort silent;
+    ASSERT_TRUE(silent.ok());
+    Target t = V(1);
+    t.port = silent.port();
+    t.timeout = 5;
+    t.retries = 0;
+    for (const auto& c : cases) {
+        Pdu get;
+        Vb vb;
+        vb.oid = c.oid;
+        get.vbs.push_back(vb);
+        Pdu reply;
+        const int before = silent.received();
+        const int st = session->Send(t, get, &reply);
+        EXPECT_EQ(st == kTimeout, c.sent) << c.oid << ": " << st;
+        EXPECT_EQ(silent.received() - before, c.sent ? 1 : 0) << c.oid;
+    }
+}
+
+// Between the session and the device on 127.0.0.1: drops every other
+// datagram the session sends and passes the rest and every answer on.
+class LossyRelay {
+public:
+    explicit LossyRelay(uint16_t devicePort) : devicePort_(devicePort) {
+        near_ = Bound(&port_);
+        uint16_t ignored = 0;
+        far_ = Bound(&ignored);
+    }
+    ~LossyRelay() {
+        if (near_ >= 0) close(near_);
+        if (far_ >= 0) close(far_);
+    }
+    bool ok() const { return near_ >= 0 && far_ >= 0 && port_ != 0; }
+    uint16_t port() const { return port_; }
+    int dropped() const { return dropped_; }
+    std::vector<int> sockets() const { return {near_, far_}; }
+    // Moves whatever waits on either side.
+    void Relay() {
+        char buffer[65536];
+        sockaddr_in from{};
+        socklen_t len = sizeof from;
+        ssize_t n;
+        while ((n = recvfrom(near_, buffer, sizeof buffer, MSG_DONTWAIT,
+                             reinterpret_cast<sockaddr*>(&from), &len)) >= 0) {
+            session_ = from;
+            if (++sent_ % 2 == 1) {
+                ++dropped_;
+            } else {
+                sockaddr_in to = Loopback(devicePort_);
+                sendto(far_, buffer, static_cast<size_t>(n), 0, reinterpret_cast<sockaddr*>(&to),
+                       sizeof to);
+            }
+            len = sizeof from;
+        }
+        while ((n = recv(far_, buffer, sizeof buffer, MSG_DONTWAIT)) >= 0)
+            sendto(near_, buffer, static_cast<size_t>(n), 0,
+                   reinterpret_cast<sockaddr*>(&session_), sizeof session_);
+    }
+
+private:
+    static sockaddr_in Loopback(uint16_t port) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        return a;
+    }
+    static int Bound(uint16_t* port) {
+        int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a = Loopback(0);
+        socklen_t len = sizeof a;
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+            if (fd >= 0) close(fd);
+            return -1;
+        }
+        *port = ntohs(a.sin_port);
+        return fd;
+    }
+    uint16_t devicePort_;
+    uint16_t port_ = 0;
+    int near_ = -1, far_ = -1;
+    sockaddr_in session_{};
+    int sent_ = 0, dropped_ = 0;
+};
+
+// A request whose sends are lost is sent again, the same request, until one
+// is answered: SNMPv2c, and SNMPv3 with its engine id found the same way.
+TEST_F(EngineTest, ARetryAfterALostSendIsAnswered) {
+    const sim::V3User& u = User("shadesuser");
+    for (const bool v3 : {false, true}) {
+        LossyRelay relay(static_cast<uint16_t>(Device().port()));
+        ASSERT_TRUE(relay.ok());
+        Target t = v3 ? V3(u) : V(1);
+        t.port = relay.port();
+        t.timeout = 20;
+        t.retries = 3;
+        int calls = 0, reason = -99;
+        std::string got;
+        ASSERT_EQ(session->SendAsync(t, Get(kSysDescr, v3 ? 3 : 1),
+                                     [&](int r, const Pdu& p, const Target&) {
+                                         ++calls;
+                                         reason = r;
+                                         if (p.vbs.size() == 1) got = p.vbs[0].octets;
+                                     }),
+                  kOk);
+        for (int i = 0; i < 500 && calls == 0; ++i) {
+            std::vector<pollfd> fds;
+            for (int fd : session->Sockets())
+                fds.push_back({fd, POLLIN, 0});
+            for (int fd : relay.sockets())
+                fds.push_back({fd, POLLIN, 0});
+            int wait = session->NextTimeoutMs();
+            poll(fds.data(), fds.size(), wait < 0 || wait > 20 ? 20 : wait);
+            relay.Relay();
+            session->ProcessEvents();
+        }
+        EXPECT_EQ(calls, 1) << (v3 ? "v3" : "v2c");
+        EXPECT_EQ(reason, kOk) << (v3 ? "v3" : "v2c");
+        EXPECT_EQ(got, kSysDescrText) << (v3 ? "v3" : "v2c");
+        EXPECT_GE(relay.dropped(), v3 ? 2 : 1) << (v3 ? "v3" : "v2c");
+        session->ForgetEngineTimes();
+    }
 }
 
 TEST_F(EngineTest, BadAddressIsInvalidAddress) {
