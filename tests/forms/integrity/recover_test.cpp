@@ -237,6 +237,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, SilentOpening, ::testing::ValuesIn(AllFormCases(
 // ---------------------------------------------------------------------------
 // One time-out on one opening read, then the device answers.
 
+// A row holds its group's reply this long at the most.
+constexpr std::uint32_t kOneTimeOutCapMs = 25000;
+
 class OneTimeOut : public Recover, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(OneTimeOut, DeviceAnswersAgain) {
@@ -248,6 +251,10 @@ TEST_P(OneTimeOut, DeviceAnswersAgain) {
     ASSERT_TRUE(g.found) << c.row->form << " makes no group of this table when it opens";
     ASSERT_FALSE(g.oids.empty());
 
+    // A group that waits longer than a test may take is left to the silent
+    // opening and failed read rows, which fail it at once.
+    if (g.replyBoundMs > kOneTimeOutCapMs)
+        GTEST_SKIP() << "the group waits " << g.replyBoundMs << " ms for a reply";
     // Just longer than the group waits for a reply.
     const int hold = static_cast<int>(g.replyBoundMs + kHoldMarginMs);
     for (const auto& oid : g.oids)
