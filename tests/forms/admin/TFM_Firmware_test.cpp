@@ -40,6 +40,14 @@ protected:
         f->Bt_OK->Click();
         EXPECT_TRUE(WaitFor([f] { return f->Busy(); }));
     }
+    // The device holds back its answer to the restart order (not to the
+    // installation): mode "timeout" loses it, "late" gives it after ms.
+    void HoldRestartOrder(TFM_Firmware* f, const char* mode, int ms) {
+        f->UpgradeRequest->OnBeforeWrite = [this, f, mode, ms] {
+            if (f->CB_UpgCom->ItemIndex() != mib::upgradeRebootIndex) return;
+            ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.3.5.0", mode, "set", ms));
+        };
+    }
     void ExpectUpgrade(TFM_Firmware* f, const std::string& path) {
         Grab(f, "firmware.png");
         EXPECT_EQ(ui.Boxes().Count(), 0);
@@ -242,10 +250,7 @@ TEST_F(FirmwareForm, ARestartOrderNotAnsweredIsToldAsUnknown) {
     f->OrderTimeout = 50;
     f->UpgradeRequest->request.Retries = 0;
     // The device loses its answer to the restart order only.
-    f->UpgradeRequest->OnBeforeWrite = [this, f] {
-        if (f->CB_UpgCom->ItemIndex() != mib::upgradeRebootIndex) return;
-        ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.3.5.0", "timeout", "set", 3000));
-    };
+    HoldRestartOrder(f, "timeout", 3000);
     Run(f, path);
     ASSERT_EQ(ui.Boxes().Count(), 1);
     EXPECT_EQ(ui.Boxes().Last().text, TFM_Firmware::OrderUnknownText);
@@ -267,10 +272,7 @@ TEST_F(FirmwareForm, ARestartOrderAnsweredLateIsTaken) {
     // Three sends of 1 s each; the answer to the first comes after 1.5 s.
     f->OrderTimeout = 100;
     f->UpgradeRequest->request.Retries = 2;
-    f->UpgradeRequest->OnBeforeWrite = [this, f] {
-        if (f->CB_UpgCom->ItemIndex() != mib::upgradeRebootIndex) return;
-        ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.3.5.0", "late", "set", 1500));
-    };
+    HoldRestartOrder(f, "late", 1500);
     Run(f, path);
     EXPECT_EQ(ui.Boxes().Count(), 0);
     EXPECT_EQ(Status(f->StatusBar), QvSNMPRequest2Controls::SuccessRecord().Message + "!");
