@@ -136,8 +136,9 @@ void QvWriteSequence::AddGoingOn(QvSNMPRequest2Controls* group, bool reread) {
     if (group) state_->steps.push_back({group, reread, "", false, true, false, nullptr});
 }
 
-void QvWriteSequence::AddIgnoringResult(QvSNMPRequest2Controls* group, bool command) {
-    if (group) state_->steps.push_back({group, true, "", command, false, true, nullptr});
+void QvWriteSequence::AddIgnoringResult(QvSNMPRequest2Controls* group, bool command,
+                                        bool reread) {
+    if (group) state_->steps.push_back({group, reread, "", command, false, true, nullptr});
 }
 
 void QvWriteSequence::SetShowFailure(bool show) { state_->showFailure = show; }

@@ -42,7 +42,7 @@ public:
     // A write whose result the form ignores: a refusal neither ends the run
     // nor is shown. A setting (command false) or a command as above; either
     // is left out when the device lacks its group.
-    void AddIgnoringResult(QvSNMPRequest2Controls* group, bool command);
+    void AddIgnoringResult(QvSNMPRequest2Controls* group, bool command, bool reread = true);
     // Whether the failure is shown in a box before done hears of it.
     void SetShowFailure(bool show);
     // Synchronous groups write asynchronously for the runs to come: the

@@ -425,6 +425,7 @@ std::optional<FaultMode> faultModeFromName(std::string_view name) {
     if (name == "genErr") return FaultMode::GenErr;
     if (name == "noSuchName") return FaultMode::NoSuchName;
     if (name == "badValue") return FaultMode::BadValue;
+    if (name == "late") return FaultMode::Late;
     return std::nullopt;
 }
 

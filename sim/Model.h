@@ -71,7 +71,9 @@ struct Table {
     std::map<Oid, std::map<std::uint32_t, std::string>> pending; // rows being created
 };
 
-enum class FaultMode { None, Timeout, GenErr, NoSuchName, BadValue };
+// Late: the answer is held back as for Timeout, then given as the device
+// would have given it at once (a SET is applied then).
+enum class FaultMode { None, Timeout, GenErr, NoSuchName, BadValue, Late };
 // Next: only the get-next requests of a walk (snmpd looks an object up with
 // a get before it sets it, so a Get fault also refuses the set).
 enum class FaultScope { Any, Get, Set, Next };
@@ -81,7 +83,7 @@ std::optional<FaultMode> faultModeFromName(std::string_view name);
 struct Fault {
     FaultMode mode = FaultMode::None;
     FaultScope scope = FaultScope::Any;
-    int delayMs = 3000; // how long a time-out holds the answer back
+    int delayMs = 3000; // how long a time-out (or a late answer) is held back
 };
 
 // One varbind as the protocol writes it: OID line, type word, value line.

@@ -66,7 +66,11 @@ Reply respond(Model& model, const Request& request, const Oid& subtree, int time
     Reply reply;
     auto holdBack = [&](const Fault& fault) {
         reply.delayed = true;
+        reply.late = fault.mode == FaultMode::Late;
         reply.delayMs = fault.delayMs > 0 ? fault.delayMs : timeoutMs;
+    };
+    auto held = [](const std::optional<Fault>& fault) {
+        return fault && (fault->mode == FaultMode::Timeout || fault->mode == FaultMode::Late);
     };
     switch (request.kind) {
     case Request::Ping:
@@ -75,7 +79,7 @@ Reply respond(Model& model, const Request& request, const Oid& subtree, int time
     case Request::Get: {
         model.commit(); // a get starts the next PDU
         auto fault = request.badOid ? std::nullopt : model.faultFor(request.oid, false);
-        if (fault && fault->mode == FaultMode::Timeout) {
+        if (held(fault)) {
             holdBack(*fault);
             return reply;
         }
@@ -95,14 +99,14 @@ Reply respond(Model& model, const Request& request, const Oid& subtree, int time
         // A walk of a silent subtree goes unanswered even when the subtree
         // holds no object (an empty table).
         auto asked = model.faultFor(request.oid, false, true);
-        if (asked && asked->mode == FaultMode::Timeout) {
+        if (held(asked)) {
             holdBack(*asked);
             return reply;
         }
         auto next = model.getNext(request.oid, subtree);
         if (next) {
             auto fault = model.faultFor(next->oid, false, true);
-            if (fault && fault->mode == FaultMode::Timeout) {
+            if (held(fault)) {
                 holdBack(*fault);
                 return reply;
             }
@@ -117,6 +121,10 @@ Reply respond(Model& model, const Request& request, const Oid& subtree, int time
             return reply;
         }
         auto fault = model.faultFor(request.oid, true);
+        if (fault && fault->mode == FaultMode::Late) {
+            holdBack(*fault); // applied when it is answered
+            return reply;
+        }
         if (fault && fault->mode != FaultMode::None) {
             model.failSet();
             switch (fault->mode) {
@@ -133,6 +141,7 @@ Reply respond(Model& model, const Request& request, const Oid& subtree, int time
                 reply.text = "bad-value\n";
                 return reply;
             case FaultMode::None:
+            case FaultMode::Late:
                 break;
             }
         }
@@ -143,7 +152,7 @@ Reply respond(Model& model, const Request& request, const Oid& subtree, int time
     return reply;
 }
 
-std::string releaseText(Model& model, const Request& request, const Oid& subtree) {
+std::string releaseText(Model& model, const Request& request, const Oid& subtree, bool late) {
     switch (request.kind) {
     case Request::Ping:
         return "PONG\n";
@@ -152,6 +161,7 @@ std::string releaseText(Model& model, const Request& request, const Oid& subtree
     case Request::GetNext:
         return request.badOid ? "NONE\n" : varbindText(model.getNext(request.oid, subtree));
     case Request::Set:
+        if (late) return answerSet(model, request);
         return "gen-error\n"; // a lost set is never applied
     }
     return "NONE\n";

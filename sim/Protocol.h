@@ -31,14 +31,18 @@ private:
 
 struct Reply {
     std::string text; // the lines to write back, each ending in "\n"
-    int delayMs = 0;  // hold the answer back this long (time-out fault)
+    int delayMs = 0;  // hold the answer back this long (time-out or late fault)
     bool delayed = false;
+    bool late = false; // when let go, answered as at once (not lost)
 };
 
 // Answers one request for the registration rooted at subtree.
 Reply respond(Model& model, const Request& request, const Oid& subtree, int timeoutMs);
 
-// The answer a held-back request gets when it is let go.
-std::string releaseText(Model& model, const Request& request, const Oid& subtree);
+// The answer a held-back request gets when it is let go: a late one is
+// answered (and a SET applied) as it would have been at once; a lost SET
+// fails and is not applied.
+std::string releaseText(Model& model, const Request& request, const Oid& subtree,
+                        bool late = false);
 
 } // namespace sim

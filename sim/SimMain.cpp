@@ -156,7 +156,8 @@ struct ModelConn {
     bool haveSubtree = false;
     Oid subtree;
     sim::RequestParser parser;
-    std::optional<sim::Request> held; // time-out fault: answer held back
+    std::optional<sim::Request> held; // time-out or late fault: answer held back
+    bool heldLate = false;            // answered when let go, not lost
     Clock::time_point heldUntil;
     std::vector<std::string> queued; // lines that came while one was held
 };
@@ -180,6 +181,8 @@ private:
     bool saveState(const std::string& path) const;
     void handleModelInput(ModelConn& conn);
     void processLine(ModelConn& conn, const std::string& line);
+    // Writes a request's answer, with the device's own work for a SET it took.
+    void answer(ModelConn& conn, const sim::Request& request, std::string text);
     void release(ModelConn& conn);
     void releaseAll();
     std::string control(const std::string& line);
@@ -473,18 +476,23 @@ void Simulator::processLine(ModelConn& conn, const std::string& line) {
     sim::Reply reply = sim::respond(model_, *request, conn.subtree, opt_.timeoutMs);
     if (reply.delayed) {
         conn.held = *request;
+        conn.heldLate = reply.late;
         conn.heldUntil = Clock::now() + std::chrono::milliseconds(reply.delayMs);
         return;
     }
-    if (request->kind == sim::Request::Set && reply.text == "DONE\n") {
+    answer(conn, *request, reply.text);
+}
+
+void Simulator::answer(ModelConn& conn, const sim::Request& request, std::string text) {
+    if (request.kind == sim::Request::Set && text == "DONE\n") {
         // The device's own work for a transfer command, before it answers.
-        std::string refused = tftp_.afterSet(model_, request->oid, request->value);
+        std::string refused = tftp_.afterSet(model_, request.oid, request.value);
         if (!refused.empty()) {
             model_.failSet();
-            reply.text = refused + "\n";
+            text = refused + "\n";
         }
     }
-    writeAll(conn.fd, reply.text);
+    writeAll(conn.fd, text);
     afterModelChange();
 }
 
@@ -506,9 +514,10 @@ void Simulator::commitNow() {
 void Simulator::release(ModelConn& conn) {
     if (!conn.held) return;
     sim::Request request = *conn.held;
+    const bool late = conn.heldLate;
     conn.held.reset();
-    writeAll(conn.fd, sim::releaseText(model_, request, conn.subtree));
-    afterModelChange();
+    conn.heldLate = false;
+    answer(conn, request, sim::releaseText(model_, request, conn.subtree, late));
     auto queued = std::move(conn.queued);
     conn.queued.clear();
     for (auto& line : queued)
@@ -659,7 +668,8 @@ std::string Simulator::control(const std::string& rawLine) {
                 return "err bad fault option " + word;
         }
         model_.setFault(*oid, fault);
-        if (fault.mode != sim::FaultMode::Timeout) releaseAll();
+        if (fault.mode != sim::FaultMode::Timeout && fault.mode != sim::FaultMode::Late)
+            releaseAll();
         return "ok";
     }
     return std::string("err ") + ControlHelp;

@@ -425,11 +425,16 @@ void TFM_Performace::SetUpRateControl() {
             else
                 item->SubItems().Add(CB_DRate[i]->Text());
         };
-        // A row the device took is what it holds now.
+        // A row the device took is what it holds now; a row it refused
+        // shows its old rate again (nothing reads it back).
         RateTable->OnWriteDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
             const int i = rateRowWriting_;
             rateRowWriting_ = -1;
-            if (i >= 0 && (!e || e->Code == 0)) DeviceRates[i] = CB_DRate[i]->Text();
+            if (i < 0) return;
+            if (!e || e->Code == 0)
+                DeviceRates[i] = CB_DRate[i]->Text();
+            else if (e->Code != QvTimedOutCode)
+                ShowRate(CB_DRate[i], DeviceRates[i]);
         };
         StartRateTableRead();
     } else if (!rateControlSupported_) {
@@ -713,7 +718,8 @@ void TFM_Performace::AddRateRowWrites(QvWriteSequence& writes, bool all) {
     // Only rows the device gave, and only those whose combo holds a rate.
     // An Apply writes the rates the user can change and those the mode the
     // user chose fixes: any other hidden or greyed one keeps the device's
-    // value. A reset sets all twelve.
+    // value, and a refused row does not stop it. A reset sets all twelve,
+    // and a refusal ends it.
     rateRowsToWrite_.clear();
     for (int i = 0; i < kRates; ++i) {
         if (RateItem[i] < 0 || RateItem[i] >= ListView1->Items().Count()) continue;
@@ -721,7 +727,10 @@ void TFM_Performace::AddRateRowWrites(QvWriteSequence& writes, bool all) {
         const bool editable = CB_DRate[i]->Enabled() && CB_DRate[i]->Visible();
         if (!all && !editable && !ModeFixesRate(i)) continue;
         rateRowsToWrite_.push_back(i);
-        writes.Add(RateTable.get(), false);
+        if (all)
+            writes.Add(RateTable.get(), false);
+        else
+            writes.AddIgnoringResult(RateTable.get(), false, false);
     }
 }
 
@@ -759,18 +768,20 @@ void TFM_Performace::Bt_Apply_aClick(TObject*) {
     if (!CheckRange(Ed_FragLena, 256, 2346, "Error", true)) return;
     if (!CheckRange(Ed_RTSa, 256, 2346, "Error", true)) return;
     DataRateToDevice();
+    // The rate control, Super G and the B/G mode: a refusal of any of them
+    // ends nothing; the settings after them go out all the same.
     if (rateControlSupported_ && RateStatusGroup && RateTable) {
         // An unread status goes to the sequence, which asks before it
         // leaves it out.
         if (CB_DateStatus->ItemIndex() >= 0 || RateStatusGroup->ReadFailed())
-            writes_.Add(RateStatusGroup.get());
+            writes_.AddIgnoringResult(RateStatusGroup.get(), false);
         AddRateRowWrites(writes_, false);
     }
     if (WifiModeRead) {
-        writes_.Add(SuperGGroup.get());
-        writes_.Add(WifiModeGroup.get());
+        writes_.AddIgnoringResult(SuperGGroup.get(), false);
+        writes_.AddIgnoringResult(WifiModeGroup.get(), false);
     } else if (GonlyRead) {
-        writes_.Add(GonlyGroup.get());
+        writes_.AddIgnoringResult(GonlyGroup.get(), false);
     }
     writes_.Add(MainGroup.get());
     if (XRRead) writes_.Add(XRGroup.get());

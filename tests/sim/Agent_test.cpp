@@ -380,6 +380,19 @@ TEST(SimAgent, AHeldAnswerGoesByItselfAfterItsDelay) {
     EXPECT_NE(out.find(sysDescr + " = "), std::string::npos) << out;
 }
 
+// A SET answered after the first send timed out but within the retries:
+// the manager takes that answer, and the device holds the value.
+TEST(SimAgent, ALateSetIsAnsweredAndApplied) {
+    SimDevice& dev = device();
+    ASSERT_TRUE(dev.fault("system.5.0", "late", "set", 1500));
+    std::string out = run(dev, "snmpset -v2c -c quembel -OQn -t 1 -r 2 " + dev.hostPort() + " " +
+                                   sysName + " s late");
+    EXPECT_NE(out.find(sysName + " = \"late\""), std::string::npos) << out;
+    EXPECT_EQ(dev.peek("system.5.0"), "late");
+    ASSERT_TRUE(dev.clearFaults());
+    ASSERT_TRUE(dev.reset());
+}
+
 TEST(SimAgent, ControlChannelRefusesWhatItDoesNotKnow) {
     SimDevice& dev = device();
     EXPECT_EQ(dev.control("ping"), "ok");

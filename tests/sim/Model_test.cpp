@@ -312,6 +312,23 @@ TEST(SimProtocol, AnswersWithFaultsApplied) {
     EXPECT_EQ(releaseText(m, set, system), "gen-error\n");
     EXPECT_EQ(m.peek(oid("system.5.0")), "name"); // a lost set is not applied
 
+    // A late answer is the device's: the SET is applied when it is let go.
+    m.commit(); // the lost set's PDU ends
+    m.setFault(oid("system.5.0"), Fault{FaultMode::Late, FaultScope::Set, 700});
+    held = respond(m, set, system, 500);
+    EXPECT_TRUE(held.delayed);
+    EXPECT_TRUE(held.late);
+    EXPECT_EQ(held.delayMs, 700);
+    EXPECT_EQ(m.peek(oid("system.5.0")), "name");
+    EXPECT_EQ(releaseText(m, set, system, held.late), "DONE\n");
+    m.commit();
+    EXPECT_EQ(m.peek(oid("system.5.0")), "x");
+    m.setFault(oid("system.1.0"), Fault{FaultMode::Late, FaultScope::Get, 0});
+    held = respond(m, get, system, 500);
+    EXPECT_TRUE(held.delayed && held.late);
+    EXPECT_EQ(releaseText(m, get, system, held.late), ".1.3.6.1.2.1.1.1.0\nstring\nDevice\n");
+    m.clearFaults();
+
     const std::pair<FaultMode, const char*> words[] = {{FaultMode::GenErr, "gen-error\n"},
                                                        {FaultMode::BadValue, "bad-value\n"},
                                                        {FaultMode::NoSuchName, "no-such-name\n"}};

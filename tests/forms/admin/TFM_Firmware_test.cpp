@@ -40,6 +40,14 @@ protected:
         f->Bt_OK->Click();
         EXPECT_TRUE(WaitFor([f] { return f->Busy(); }));
     }
+    // The device holds back its answer to the restart order (not to the
+    // installation): mode "timeout" loses it, "late" gives it after ms.
+    void HoldRestartOrder(TFM_Firmware* f, const char* mode, int ms) {
+        f->UpgradeRequest->OnBeforeWrite = [this, f, mode, ms] {
+            if (f->CB_UpgCom->ItemIndex() != mib::upgradeRebootIndex) return;
+            ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.3.5.0", mode, "set", ms));
+        };
+    }
     void ExpectUpgrade(TFM_Firmware* f, const std::string& path) {
         Grab(f, "firmware.png");
         EXPECT_EQ(ui.Boxes().Count(), 0);
@@ -242,10 +250,7 @@ TEST_F(FirmwareForm, ARestartOrderNotAnsweredIsToldAsUnknown) {
     f->OrderTimeout = 50;
     f->UpgradeRequest->request.Retries = 0;
     // The device loses its answer to the restart order only.
-    f->UpgradeRequest->OnBeforeWrite = [this, f] {
-        if (f->CB_UpgCom->ItemIndex() != mib::upgradeRebootIndex) return;
-        ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.3.5.0", "timeout", "set", 3000));
-    };
+    HoldRestartOrder(f, "timeout", 3000);
     Run(f, path);
     ASSERT_EQ(ui.Boxes().Count(), 1);
     EXPECT_EQ(ui.Boxes().Last().text, TFM_Firmware::OrderUnknownText);
@@ -256,6 +261,28 @@ TEST_F(FirmwareForm, ARestartOrderNotAnsweredIsToldAsUnknown) {
     EXPECT_TRUE(f->Enabled());
     dev->clearFaults();
     ASSERT_TRUE(dev->waitUntilAnswering());
+}
+
+// A restart order the device answers only after the first send timed out,
+// but before the retries are used up: that answer is the device's. No
+// failure is told, and the restart follows as for an order answered at once.
+TEST_F(FirmwareForm, ARestartOrderAnsweredLateIsTaken) {
+    const std::string path = files.write("fw.tfp", Image("v2.40"));
+    TFM_Firmware* f = Open();
+    // Three sends of 1 s each; the answer to the first comes after 1.5 s.
+    f->OrderTimeout = 100;
+    f->UpgradeRequest->request.Retries = 2;
+    HoldRestartOrder(f, "late", 1500);
+    Run(f, path);
+    EXPECT_EQ(ui.Boxes().Count(), 0);
+    EXPECT_EQ(Status(f->StatusBar), QvSNMPRequest2Controls::SuccessRecord().Message + "!");
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), (transfertest::WaitText{"Please wait", "Reboot...",
+                                                    "The device is restarting.", 1, 2}));
+    EXPECT_TRUE(f->Enabled());
+    dev->clearFaults();
+    ASSERT_TRUE(dev->waitUntilAnswering());
+    EXPECT_EQ(dev->peek(kVersion), "v2.40");
 }
 
 // A file that is no image: the device refuses to install it and does not

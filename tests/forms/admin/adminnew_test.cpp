@@ -865,6 +865,35 @@ TEST_F(AdminNewForm, ARefusedConsoleChangeIsPutBackAndTold) {
               "Telnet.");
 }
 
+// The console the form puts back after a refused change is the one the
+// latest read found: here telnet did not answer at opening, the Apply that
+// read it again found it on, and the change to SSH that the device refuses
+// leaves telnet on, not both protocols off.
+TEST_F(AdminNewForm, ARefusedConsoleChangeGoesBackToWhatTheLatestReadFound) {
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.4.1.0", "noSuchName", "get"));
+    TFM_AdminNew* f = Open();
+    ASSERT_TRUE(f->Telnet->ReadFailed());
+    dev->clearFaults();
+    Apply(); // reads the console again, writes nothing
+    ASSERT_TRUE(f->Telnet->ReadSucceeded());
+    EXPECT_EQ(Status(f->StatusBar), QvReadAgainText);
+    ASSERT_TRUE(f->RB_Telnet->Checked());
+    EXPECT_EQ(SetLog(), std::vector<std::string>{});
+    f->RB_SHH->Click();
+    ASSERT_TRUE(dev->fault("qvEnterprise.11.37.4.3.4.3.0", "badValue", "set"));
+    ui.Boxes().Clear();
+    Apply();
+    dev->clearFaults();
+    EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.1.0"), "1");
+    EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.2.0"), "2");
+    EXPECT_EQ(dev->peek("qvEnterprise.11.37.4.3.4.3.0"), "0");
+    EXPECT_EQ(Status(f->StatusBar), "Setting Error!");
+    ASSERT_GE(ui.Boxes().Count(), 1);
+    EXPECT_EQ(ui.Boxes().Last().text,
+              "The device refused the console change to SSH: the console was set back to "
+              "Telnet.");
+}
+
 // "Empty" is judged only from a walk of the range table that went
 // through: one still running or failed refuses Apply, and the limit stays.
 TEST_F(AdminNewForm, RangeListJudgedOnlyWhenRead) {

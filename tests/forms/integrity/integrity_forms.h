@@ -72,6 +72,9 @@ struct Group {
     // refuses it). Groups written only in other modes (an EAP
     // server, a WPA passphrase, a channel the radio does not use) are not.
     bool written = false;
+    // The form ignores the result of its write: a refusal ends nothing and
+    // the Apply may still succeed.
+    bool resultIgnored = false;
 };
 
 // A command the user gives on a form (get the log, restart, detect, ...): it
@@ -429,10 +432,10 @@ inline const std::vector<FormRow>& Forms() {
           {"WMM", mib::perfWMMTable, true},
           {"Preamble", mib::perfPreambleTable, true},
           {"Radio", mib::perfRadioTable, true},
-          {"SuperG", mib::perfSuperGTable, true},
+          {"SuperG", mib::perfSuperGTable, true, true},
           {"Main", mib::perfMainTable, true},
           {"RateSupport", mib::perfRateSupportTable},
-          {"RateStatus", mib::perfRateStatusTable, true},
+          {"RateStatus", mib::perfRateStatusTable, true, true},
           {"RateTable", mib::perfRateTable},
           {"Igmp", mib::perfIgmpTable, true}},
          Press<TFM_Performace>(&TFM_Performace::Bt_Apply_a),

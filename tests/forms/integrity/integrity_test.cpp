@@ -333,7 +333,7 @@ TEST_P(RefusedWrite, EveryObjectOldOrNew) {
         if (!commands.count(d.substr(0, d.find(':')))) third.push_back(d);
     EXPECT_EQ(third, std::vector<std::string>{})
         << "objects hold a value that is neither the old nor the chosen one";
-    if (hits > 0) {
+    if (hits > 0 && !c.group->resultIgnored) {
         EXPECT_EQ(claims, std::vector<std::string>{}) << "success claimed after a refused write";
         EXPECT_FALSE(waited);
     }

@@ -515,21 +515,20 @@ TEST_F(PerformanceForm, MissingRateRowShowsNothingAfterReset) {
     for (const auto& oid : SetLog()) EXPECT_NE(oid, Rate(5)) << oid;
 }
 
-// A refused write, synchronous or asynchronous, ends the chain: its text is
-// shown once, nothing after it is sent, and there is neither success nor a
-// restart.
+// A refused write of the main group or a setting after it, synchronous or
+// asynchronous, ends the chain: its text is shown once, nothing after it is
+// sent, and there is neither success nor a restart.
 TEST_F(PerformanceForm, FailedWriteShowsTheFirstFailureAndNoSuccess) {
     struct Case {
         const char* oid;
         std::vector<std::string> sent;
     } cases[] = {
-        {"2.13.1.2.1.7", {"2.14.1.2.1", Rate(5), Rate(6)}},
         {"2.3.1.9.1", NewWrites(RateWrites({1, 2, 3, 4}))},
         {"2.3.1.29.1", NewWrites(RateWrites({1, 2, 3, 4}))},
     };
     // The main group goes as one set: none of it is taken.
-    cases[1].sent.resize(cases[1].sent.size() - 5 - kMainWrites.size());
-    cases[2].sent.resize(cases[2].sent.size() - 2);
+    cases[0].sent.resize(cases[0].sent.size() - 5 - kMainWrites.size());
+    cases[1].sent.resize(cases[1].sent.size() - 2);
     // With the rate control on, 6 to 54 Mb are the user's and are written.
     ASSERT_TRUE(dev->poke(kE + "2.14.1.2.1", "1"));
     TFM_Performace* f = Open();
@@ -546,6 +545,46 @@ TEST_F(PerformanceForm, FailedWriteShowsTheFirstFailureAndNoSuccess) {
         EXPECT_TRUE(waits.empty()) << c.oid;
         EXPECT_EQ(Status(f->StatusBar), "Setting error!") << c.oid;
         EXPECT_TRUE(f->Bt_Apply_a->Enabled());
+    }
+}
+
+// The rate control, a rate row, Super G and the B/G mode: a refusal of any
+// of them ends nothing and shows nothing. Every other write still goes out,
+// the device restarts and the form says the settings went through; a
+// refused rate shows what the device still holds.
+TEST_F(PerformanceForm, RefusedRateSuperGAndModeWritesEndNothing) {
+    const char* const refused[] = {"2.14.1.2.1", "2.13.1.2.1.7", "2.3.1.11.0", "2.3.1.24.0"};
+    // With the rate control on, 6 to 54 Mb are the user's and are written.
+    ASSERT_TRUE(dev->poke(kE + "2.14.1.2.1", "1"));
+    ASSERT_TRUE(dev->poke(kE + Rate(7), "1"));
+    TFM_Performace* f = Open();
+    ASSERT_EQ(f->CB_DRate[6]->Text(), "Enable");
+    for (const char* oid : refused) {
+        SCOPED_TRACE(oid);
+        dev->clearFaults();
+        ASSERT_TRUE(dev->fault(kE + oid, "badValue", "set"));
+        Choose(f->CB_DRate[6], "Disable");
+        SetLog();
+        ui.Boxes().Clear();
+        waits.clear();
+        Apply();
+        // The log holds what the device took.
+        std::vector<std::string> taken = NewWrites(RateWrites({1, 2, 3, 4}));
+        std::erase(taken, std::string(oid));
+        EXPECT_EQ(SetLog(), taken);
+        EXPECT_EQ(ui.Boxes().Count(), 0);
+        ASSERT_EQ(waits.size(), 1u);
+        EXPECT_EQ(waits[0].rebootFlag, 1);
+        EXPECT_EQ(Status(f->StatusBar), "Setting Success!");
+        EXPECT_TRUE(f->Bt_Apply_a->Enabled());
+        const bool rowRefused = std::string(oid) == "2.13.1.2.1.7";
+        EXPECT_EQ(dev->peek(kE + Rate(7)), rowRefused ? "1" : "0");
+        EXPECT_EQ(f->CB_DRate[6]->Text(), rowRefused ? "Enable" : "Disable");
+        dev->clearFaults();
+        ASSERT_TRUE(dev->poke(kE + Rate(7), "1"));
+        f->Bt_Refresh_aClick(nullptr);
+        Settle();
+        ASSERT_EQ(f->CB_DRate[6]->Text(), "Enable");
     }
 }
 
