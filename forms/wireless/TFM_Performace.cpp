@@ -412,12 +412,12 @@ void TFM_Performace::SetUpRateControl() {
         };
         // Each rate write sends the row chosen for it.
         RateTable->OnBeforeWrite = [this] {
-            rateRowWriting_ = -1;
             if (rateRowsToWrite_.empty()) return;
             const int i = rateRowsToWrite_.front();
             rateRowsToWrite_.erase(rateRowsToWrite_.begin());
-            if (RateItem[i] < 0 || RateItem[i] >= ListView1->Items().Count()) return;
-            rateRowWriting_ = i;
+            const bool shown = RateItem[i] >= 0 && RateItem[i] < ListView1->Items().Count();
+            rateRowsSent_.push_back(shown ? i : -1);
+            if (!shown) return;
             TListItem* item = ListView1->Items()[RateItem[i]];
             ListView1->SetSelected(item);
             if (item->SubItems().Count() > 0)
@@ -428,8 +428,9 @@ void TFM_Performace::SetUpRateControl() {
         // A row the device took is what it holds now; a row it refused
         // shows its old rate again (nothing reads it back).
         RateTable->OnWriteDone = [this](QvSNMPRequest2Controls*, QvSNMPError* e) {
-            const int i = rateRowWriting_;
-            rateRowWriting_ = -1;
+            if (rateRowsSent_.empty()) return;
+            const int i = rateRowsSent_.front();
+            rateRowsSent_.pop_front();
             if (i < 0) return;
             if (!e || e->Code == 0)
                 DeviceRates[i] = CB_DRate[i]->Text();
@@ -795,6 +796,7 @@ void TFM_Performace::Bt_Apply_aClick(TObject*) {
 
 void TFM_Performace::ApplyDone(bool ok) {
     rateRowsToWrite_.clear();
+    rateRowsSent_.clear();
     EnableButtons(true);
     if (!ok) {
         // Declined: nothing was written, and the form stays as it was.
@@ -878,6 +880,7 @@ void TFM_Performace::BT_RDateRateClick(TObject*) {
     AddRateRowWrites(writes_, true);
     if (!writes_.Start([this](bool ok, const QvSNMPError&) {
             rateRowsToWrite_.clear();
+            rateRowsSent_.clear();
             if (!ok) {
                 StatusBar->SetSimpleText("Setting error!");
                 return;

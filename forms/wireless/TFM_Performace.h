@@ -4,6 +4,7 @@
 // snooping, Super G, and the per-rate table (each rate disabled, enabled or
 // basic). Objects only some firmware has are read once at opening, and only
 // those that answered are shown and written.
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +173,8 @@ private:
     // fixes are set and written.
     bool modeChosen_ = false;
     std::vector<int> rateRowsToWrite_;
-    int rateRowWriting_ = -1;
+    // The rows taken for the writes still out, in the order they go: the
+    // values are taken when the Apply starts, the answers come one by one.
+    std::deque<int> rateRowsSent_;
     QvWriteSequence writes_;
 };
