@@ -526,8 +526,12 @@ void QvSNMPRequest2Controls::OnAsyncReadDone(QvSNMPError* error) {
     try {
         std::string filter = BuildFilterText();
         const uint8_t kind = request.vars.ItemType;
+        const std::uint64_t operation = operation_;
         if (IsTableKind(kind) && !error->Finished) {
             if (!TakeRow(filter)) return;
+            // A row's handler may run the loop, and the read may be given
+            // up meanwhile (its form closing): nothing more goes out.
+            if (operation != operation_) return;
             if (request.Alive) {
                 StartAsyncRead(false);
                 return;
@@ -535,6 +539,7 @@ void QvSNMPRequest2Controls::OnAsyncReadDone(QvSNMPError* error) {
         } else if (!IsTableKind(kind) && !TakeRow(filter)) {
             return;
         }
+        if (operation != operation_) return;
         busy = 0;
         lastOperation = 0;
         EndRead(nullptr);

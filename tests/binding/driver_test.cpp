@@ -76,8 +76,10 @@ public:
             row += " " + *request.vars.Item(i)->Value;
         g_log.push_back(row);
         if (throwOnRow) throw Exception("row refused", -517);
+        if (giveUpOnRow) GiveUp(); // a form closing while the row is shown
         if (deleteOnRow) delete this;
     }
+    bool giveUpOnRow = false;
     bool throwOnRow = false;
     bool throwAfter = false;
     bool deleteOnRow = false;
@@ -244,6 +246,23 @@ TEST_F(Driver, AsynchronousWalkEndsWithOneAfterReadAndTheClosure) {
     EXPECT_EQ(g_log, (Log{"BeforeRead", "row 1 first 192.0.2.10", "row 2 second 192.0.2.11",
                           "AfterRead", "result 0", "done"}));
     EXPECT_EQ(done, std::vector<int>{0});
+}
+
+// A walk given up while a row is handled (its form closes meanwhile) sends
+// nothing more: nothing is left outstanding to keep the form open.
+TEST_F(Driver, AWalkGivenUpDuringARowSendsNothingMore) {
+    driver->request.vars = QvSNMPVarList(kDemo, MVT_UMV, 1);
+    driver->giveUpOnRow = true;
+    EXPECT_TRUE(driver->Read());
+    ASSERT_TRUE(WaitIdle(*driver));
+    for (int k = 0; k < 20; ++k) {
+        Application->ProcessMessages();
+        g_SnmpEventProcessor.OnTimer();
+        Sleep(10);
+    }
+    EXPECT_EQ(driver->request.Outstanding, 0);
+    EXPECT_EQ(driver->busy, 0);
+    EXPECT_EQ(g_log, (Log{"BeforeRead", "row 1 first 192.0.2.10"}));
 }
 
 TEST_F(Driver, AsynchronousReadWhoseFirstReplyFails) {
