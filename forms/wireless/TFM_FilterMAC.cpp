@@ -301,10 +301,22 @@ bool TFM_FilterMAC::AnyOutstanding() const {
 }
 
 void TFM_FilterMAC::FormCloseQuery(TObject*, bool& canClose) {
-    canClose = !Busy && !AnyOutstanding();
+    // Only a write keeps the form open: a listing still out is of no use to
+    // a form that goes, and refusing it would drop the user's Close.
+    canClose = !writes_.Running();
+    for (const QvSNMPRequest2Controls* r :
+         {static_cast<const QvSNMPRequest2Controls*>(TableRequest.get()),
+          static_cast<const QvSNMPRequest2Controls*>(ListRequest.get())})
+        if (r && r->busy && r->lastOperation == 1) canClose = false;
 }
 
 void TFM_FilterMAC::FormClose(TObject*) {
-    // Late replies are dropped (nothing is outstanding once the close is allowed).
-    if (TableRequest) TableRequest->request.Alive = false;
+    // Reads still out are given up: their late replies are dropped.
+    for (QvSNMPRequest2Controls* r :
+         {static_cast<QvSNMPRequest2Controls*>(TableRequest.get()),
+          static_cast<QvSNMPRequest2Controls*>(ListRequest.get())})
+        if (r) {
+            r->request.Alive = false;
+            if (r->busy) r->GiveUp();
+        }
 }

@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -215,5 +217,72 @@ INSTANTIATE_TEST_SUITE_P(Forms, OrderInFlight, ::testing::ValuesIn(Orders()),
                              return std::string(info.param.row->form) + "_" +
                                     info.param.order->name;
                          });
+
+} // namespace
+
+namespace {
+
+// The forms with a Refresh of their own that only reads (a Refresh that
+// gives an order is seen through as every order is).
+std::vector<FormCase> RefreshingForms() {
+    std::vector<FormCase> out;
+    for (const FormCase& c : FormCases()) {
+        const Recovery* rc = RecoveryOf(c.row->form);
+        if (!rc || !rc->refresh) continue;
+        const bool order = std::any_of(c.row->orders.begin(), c.row->orders.end(),
+                                       [](const Command& o) { return std::string(o.name) == "Refresh"; });
+        if (!order) out.push_back(c);
+    }
+    return out;
+}
+
+class EscapeInRefresh : public InFlightBase, public ::testing::WithParamInterface<FormCase> {};
+
+// Escape pressed while a Refresh waits for a device that answers late is
+// not lost: the form closes as soon as the Refresh's handler has returned,
+// and what is still being read is given up.
+TEST_P(EscapeInRefresh, ClosesTheFormOnceTheRefreshReturns) {
+    const FormRow& r = *GetParam().row;
+    const Recovery* rc = RecoveryOf(r.form);
+    TForm* f = Open(r);
+    bool closed = false, stillOpen = false;
+    QTimer fallback;
+    TCloseEvent own = f->OnClose;
+    f->OnClose = [&closed, own](TObject* s, TCloseAction& a) {
+        if (own) own(s, a);
+        closed = closed || a != caNone;
+    };
+    ui.NextModal([&](TForm* shown) {
+        if (shown != f) return;
+        AnswerLate(*dev);
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != f->Widget()) target = f->Widget();
+        // Pressed while the Refresh waits: the key waits in the queue.
+        QCoreApplication::postEvent(
+            target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b"));
+        QCoreApplication::postEvent(
+            target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, "\x1b"));
+        rc->refresh(f, ui);
+        // Once the key's work is done, a form still open is closed here,
+        // when the device answers again.
+        fallback.start(100);
+    });
+    QObject::connect(&fallback, &QTimer::timeout, [&] {
+        fallback.stop();
+        if (closed) return;
+        stillOpen = true;
+        dev->clearFaults();
+        Settle();
+        f->SetModalResult(mrOk);
+    });
+    f->ShowModal();
+    dev->clearFaults();
+    EXPECT_FALSE(stillOpen) << "Escape was lost";
+    EXPECT_TRUE(closed);
+    CloseForm();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, EscapeInRefresh, ::testing::ValuesIn(RefreshingForms()),
+                         [](const auto& info) { return std::string(info.param.row->form); });
 
 } // namespace

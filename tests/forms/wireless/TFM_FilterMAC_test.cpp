@@ -147,7 +147,8 @@ TEST_F(MacTable, BandTwoFromTheFilterFormsFlag) {
 TEST_F(MacTable, BusyUntilTheFirstReadCompletes) {
     form.reset(NewForm<TFM_FilterMAC>(Application));
     EXPECT_EQ(form->Busy, 1);
-    EXPECT_FALSE(CanClose());
+    // A listing still out does not keep the form open: a close gives it up.
+    EXPECT_TRUE(CanClose());
     EXPECT_FALSE(form->Bt_Add->Enabled());
     EXPECT_EQ(form->StatusBar->Panels()[0]->Text(), "Listing data ... ");
     Settle();
