@@ -53,6 +53,9 @@ struct GroupObjects {
     bool walk = false;
     bool found = false;
     std::uint32_t replyBoundMs = 0; // the longest a reply may take
+    // The shortest of the groups' bounds: the first of them to give the
+    // table up ends the form's wait for it.
+    std::uint32_t firstGiveUpMs = 0;
 };
 
 inline std::string FirstOid(const QvSNMPVar* table) {
@@ -88,7 +91,9 @@ inline GroupObjects ObjectsOf(const QvSNMPVar* table) {
         out.found = true;
         const QvSNMPVarList& vars = g->request.vars;
         if (vars.IsTable()) out.walk = true;
-        out.replyBoundMs = std::max(out.replyBoundMs, QvReplyBoundMs(g->request));
+        const std::uint32_t bound = QvReplyBoundMs(g->request);
+        out.replyBoundMs = std::max(out.replyBoundMs, bound);
+        out.firstGiveUpMs = out.firstGiveUpMs ? std::min(out.firstGiveUpMs, bound) : bound;
         for (int i = 0; i < vars.Count(); ++i) {
             const QvSNMPVar* v = vars.Item(i);
             if (!v->Oid || !*v->Oid) continue;

@@ -253,8 +253,8 @@ TEST_P(OneTimeOut, DeviceAnswersAgain) {
 
     // A group that waits longer than a test may take is left to the silent
     // opening and failed read rows, which fail it at once.
-    if (g.replyBoundMs > kOneTimeOutCapMs)
-        GTEST_SKIP() << "the group waits " << g.replyBoundMs << " ms for a reply";
+    if (g.firstGiveUpMs > kOneTimeOutCapMs)
+        GTEST_SKIP() << "the group waits " << g.firstGiveUpMs << " ms for a reply";
     // Just longer than the group waits for a reply.
     const int hold = static_cast<int>(g.replyBoundMs + kHoldMarginMs);
     for (const auto& oid : g.oids)
